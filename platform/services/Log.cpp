@@ -1,0 +1,39 @@
+#include "platform/services/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+namespace {
+LogSink& currentSink() {
+  static LogSink sink;
+  return sink;
+}
+}  // namespace
+
+void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+
+void log(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string line;
+  if (length > 0) {
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    line.assign(buffer.data(), static_cast<size_t>(length));
+  }
+  va_end(args);
+  if (currentSink()) {
+    currentSink()(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+}  // namespace platform
