@@ -1,0 +1,153 @@
+#include "platform/store/SqliteDatabase.h"
+
+#include <limits>
+#include <optional>
+#include <strings.h>
+
+namespace platform {
+
+namespace {
+
+// How long a write waits for another program (say the sqlite3 shell) to
+// release the file before the set counts as failed. Short, because the game's
+// main thread is the one waiting.
+constexpr int BUSY_TIMEOUT_MS = 200;
+
+bool meansDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+              : std::string_view();
+}
+
+std::optional<StoredValue> columnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return std::nullopt;
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 integer = sqlite3_column_int64(statement, column);
+      if (integer >= std::numeric_limits<int>::min() && integer <= std::numeric_limits<int>::max()) {
+        return StoredValue(static_cast<int>(integer));
+      }
+      break;  // Too large for the game's integers (edited by hand): keep it as its text.
+    }
+    default:
+      break;
+  }
+  return StoredValue(std::string(columnText(statement, column)));
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
+  sqlite3* opened = nullptr;
+  const int code = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
+  if (code != SQLITE_OK) fail("cannot open", code);
+  sqlite3_busy_timeout(connection_.get(), BUSY_TIMEOUT_MS);
+
+  execute("PRAGMA journal_mode=WAL");
+  // NORMAL: a commit is written to the WAL file before the setter returns, but
+  // fsync happens only at checkpoints. The operating system keeps written data
+  // when the game is killed or crashes, so every finished set survives that;
+  // only a power cut can lose the last few sets. FULL would fsync every set,
+  // which costs milliseconds on the main thread at ten balance writes a second.
+  execute("PRAGMA synchronous=NORMAL");
+  execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
+  checkTableShape();
+
+  checkIntegrity();
+
+  begin_ = prepare("BEGIN IMMEDIATE");
+  put_ = prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  commit_ = prepare("COMMIT");
+}
+
+ValueTable SqliteDatabase::loadAll() const {
+  ValueTable table;
+  const Statement select = prepare("SELECT key, value FROM kv");
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    if (auto value = columnValue(select.get(), 1)) table.set(columnText(select.get(), 0), std::move(*value));
+  }
+  if (code != SQLITE_DONE) fail("cannot read", code);
+  return table;
+}
+
+void SqliteDatabase::begin() { step(begin_.get(), "cannot begin"); }
+
+void SqliteDatabase::put(std::string_view key, const StoredValue& value) {
+  sqlite3_stmt* statement = put_.get();
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int* integer = std::get_if<int>(&value)) {
+    sqlite3_bind_int(statement, 2, *integer);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  step(statement, "cannot write");
+}
+
+void SqliteDatabase::commit() { step(commit_.get(), "cannot commit"); }
+
+void SqliteDatabase::rollback() noexcept {
+  // A failed COMMIT or a full disk may already have ended the transaction.
+  if (!sqlite3_get_autocommit(connection_.get())) sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteDatabase::execute(const char* sql) {
+  const int code = sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) fail(sql, code);
+}
+
+void SqliteDatabase::checkTableShape() {
+  const Statement columns = prepare("SELECT name, type, pk FROM pragma_table_info('kv')");
+  int count = 0;
+  bool keyOk = false;
+  bool valueOk = false;
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    const std::string name(columnText(columns.get(), 0));
+    const std::string type(columnText(columns.get(), 1));
+    const bool primary = sqlite3_column_int(columns.get(), 2) != 0;
+    if (count == 0) keyOk = name == "key" && strcasecmp(type.c_str(), "TEXT") == 0 && primary;
+    if (count == 1) valueOk = name == "value" && !primary;
+    ++count;
+  }
+  if (code != SQLITE_DONE) fail("cannot inspect", code);
+  if (count != 2 || !keyOk || !valueOk) throw SqliteError("table kv has the wrong shape", true);
+}
+
+void SqliteDatabase::checkIntegrity() {
+  const Statement check = prepare("PRAGMA quick_check");
+  const int code = sqlite3_step(check.get());
+  if (code != SQLITE_ROW) fail("cannot check", code);
+  if (const std::string_view verdict = columnText(check.get(), 0); verdict != "ok") {
+    throw SqliteError("integrity check failed: " + std::string(verdict), true);
+  }
+}
+
+SqliteDatabase::Statement SqliteDatabase::prepare(const char* sql) const {
+  sqlite3_stmt* statement = nullptr;
+  const int code = sqlite3_prepare_v2(connection_.get(), sql, -1, &statement, nullptr);
+  Statement owned(statement);
+  if (code != SQLITE_OK) fail("cannot prepare", code);
+  return owned;
+}
+
+void SqliteDatabase::step(sqlite3_stmt* statement, const char* what) {
+  const int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (code != SQLITE_DONE && code != SQLITE_ROW) fail(what, code);
+}
+
+void SqliteDatabase::fail(const char* what, int code) const {
+  throw SqliteError(std::string(what) + ": " + sqlite3_errstr(code) + " (" + sqlite3_errmsg(connection_.get()) + ")",
+                    meansDamage(code));
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/store/SqliteStore.h"
+
+#include "platform/services/Log.h"
+#include "platform/store/DamagedFile.h"
+#include "platform/store/SqliteDatabase.h"
+
+namespace platform {
+
+SqliteStore::SqliteStore(const std::filesystem::path& folder) : file_(folder / FILE_NAME) { open(folder); }
+
+SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::open(const std::filesystem::path& folder) {
+  std::error_code folderError;
+  std::filesystem::create_directories(folder, folderError);
+  if (folderError) {
+    log("store: cannot create the data folder %s (%s); progress of this run will not be saved", folder.c_str(),
+        folderError.message().c_str());
+    return;
+  }
+  try {
+    openFile();
+    return;
+  } catch (const SqliteError& error) {
+    if (!error.damaged()) {
+      // Locked or unreadable is not damaged: the save is left untouched for the next run.
+      log("store: cannot open %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
+      return;
+    }
+    const auto movedTo = moveDamagedAside(file_);
+    if (!movedTo) {
+      log("store: %s is damaged (%s) and cannot be moved aside; progress of this run will not be saved",
+          file_.c_str(), error.what());
+      return;
+    }
+    log("store: %s is damaged (%s); moved it to %s and started a fresh store", file_.c_str(), error.what(),
+        movedTo->c_str());
+  }
+  try {
+    openFile();
+  } catch (const SqliteError& error) {
+    log("store: cannot create a fresh %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
+  }
+}
+
+void SqliteStore::openFile() {
+  auto database = std::make_unique<SqliteDatabase>(file_);
+  table_ = database->loadAll();
+  database_ = std::move(database);
+}
+
+std::string SqliteStore::getString(std::string_view key, std::string_view defaultValue) const {
+  return table_.getString(key, defaultValue);
+}
+
+int SqliteStore::getInteger(std::string_view key, int defaultValue) const {
+  return table_.getInteger(key, defaultValue);
+}
+
+bool SqliteStore::getBool(std::string_view key, bool defaultValue) const { return table_.getBool(key, defaultValue); }
+
+void SqliteStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+void SqliteStore::setInteger(std::string_view key, int value) { set(key, value); }
+
+void SqliteStore::setBool(std::string_view key, bool value) { set(key, value ? 1 : 0); }
+
+void SqliteStore::set(std::string_view key, StoredValue value) {
+  table_.set(key, std::move(value));
+  if (!database_) return;
+  // Entries that failed earlier ride along in the same transaction, so the
+  // file catches up as soon as writing works again.
+  try {
+    database_->begin();
+    database_->put(key, *table_.find(key));
+    for (const std::string& waiting : unsaved_) database_->put(waiting, *table_.find(waiting));
+    database_->commit();
+  } catch (const SqliteError& error) {
+    database_->rollback();
+    // One line when saving starts failing, not one per set: the balance is set ten times a second.
+    if (unsaved_.empty()) {
+      log("store: cannot save \"%.*s\" to %s (%s); keeping changes in memory and retrying with every change",
+          static_cast<int>(key.size()), key.data(), file_.c_str(), error.what());
+    }
+    unsaved_.emplace(key);
+    return;
+  }
+  if (!unsaved_.empty()) {
+    log("store: saving to %s works again; %zu waiting entries written", file_.c_str(), unsaved_.size());
+    unsaved_.clear();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/ValueTable.h"
+
+namespace platform {
+
+class SqliteDatabase;
+
+// The game's saved state: the file "store.db" (SQLite, WAL mode) in a data
+// folder, one table kv(key TEXT PRIMARY KEY, value) with texts as TEXT and
+// integers and flags as INTEGER. All entries are read into memory when the
+// store opens; every set is written through before it returns, so it
+// survives the game being killed.
+//
+// The store never stops the game: a damaged file is moved aside and a fresh
+// one started; a set that cannot be written stays in memory and is written
+// with the next set that succeeds; when no file can be used at all the store
+// keeps this run's state in memory only. Each of these logs one line.
+//
+// Not thread-safe: the game uses it from its main thread only.
+class SqliteStore final : public KeyValueStore {
+ public:
+  static constexpr const char* FILE_NAME = "store.db";
+
+  // Opens folder/store.db, creating the folder and the file when missing.
+  explicit SqliteStore(const std::filesystem::path& folder);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  // Whether sets reach a file; false once the store fell back to memory only.
+  bool persistent() const { return database_ != nullptr; }
+
+  std::string getString(std::string_view key, std::string_view defaultValue = {}) const override;
+  int getInteger(std::string_view key, int defaultValue = 0) const override;
+  bool getBool(std::string_view key, bool defaultValue = false) const override;
+
+  void setString(std::string_view key, std::string_view value) override;
+  void setInteger(std::string_view key, int value) override;
+  void setBool(std::string_view key, bool value) override;
+
+ private:
+  void open(const std::filesystem::path& folder);
+  void openFile();
+  void set(std::string_view key, StoredValue value);
+
+  std::filesystem::path file_;
+  ValueTable table_;
+  std::unique_ptr<SqliteDatabase> database_;
+  // Keys whose value in memory has not reached the file yet.
+  std::set<std::string, std::less<>> unsaved_;
+};
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include "state/GameData.h"
+
+#include <cstdio>
+
+using platform::BigNumber;
+
+namespace {
+
+std::string fillIndex(const char* format, int index) {
+  std::array<char, 32> key{};
+  std::snprintf(key.data(), key.size(), format, index);
+  return key.data();
+}
+
+}  // namespace
+
+std::string GameData::rowLevelKey(int flavour) { return fillIndex(KEY_ROW_LEVEL, flavour); }
+
+std::string GameData::toolLevelKey(int group) { return fillIndex(KEY_TOOL_LEVEL, group); }
+
+const std::array<const char*, GameData::FLAVOUR_COUNT> GameData::LEVEL_NAME = {
+    "黑白巧克力",
+    "草莓牛奶",
+    "棉花糖",
+    "彩虹世界",
+    "蘇打葡萄",
+    "鳳梨鮮橙",
+    "能量汽水",
+    "奇異果水蜜桃",
+    "芝士",
+    "柑桔",
+    "青檸",
+    "魔幻泡泡",
+    "魔法棒",
+    "魔法力量",
+};
+
+const std::array<const char*, GameData::FLAVOUR_COUNT> GameData::LEVEL_DESC = {
+    "濃郁的巧克力和香草的完美結合。",
+    "香甜草莓加入牛奶的幸福冰淇淋。",
+    "夢幻的棉花糖味，甜而不膩!",
+    "繽紛的彩虹世界充滿水果香味!",
+    "葡萄加上蘇打，酸酸甜甜就像初戀!",
+    "陽光系色調，給你透沁涼的夏天!",
+    "耳目一新的組合，前所未有的感受。",
+    "酸甜搭配、就像青春",
+    "乳香濃郁的芝士蛋糕，一口接一口!",
+    "獨特的檸檬香氣，清甜的水果風味!",
+    "大吉大利，酸甜好滋味",
+    "泡泡製作出強大的連鎖反應效果",
+    "給予更高集中的穿越力量",
+    "施展效果最需要的魔法力量",
+};
+
+const std::array<const char*, GameData::ITEM_COUNT> GameData::ITEM_DESC = {
+    "巧克力的神奇魔力",
+    "黑白巧克力的加強組合",
+    "撒上魔法藥粉的巧克力特效藥",
+    "香甜草莓，超值驚喜包",
+    "牛奶加給，幸福驚喜包",
+    "草莓牛奶，甜蜜驚喜包",
+    "棉花糖的魔法力量",
+    "多種棉花糖的集合法力",
+    "夢幻棉花糖的魔幻舞台",
+    "彩虹世界的的技巧升級",
+    "繽紛的彩虹世界，技巧加倍",
+    "彩虹世界，完美技巧",
+    "葡萄蘇打降低機器損耗",
+    "清爽刺激，機器損耗減半",
+    "葡萄蘇打氣泡狀態，損耗極低",
+    "柳橙鳳梨提高生產效率",
+    "提神醒腦的柳橙鳳梨，效率加倍",
+    "酸酸甜甜戀愛狀態，效率滿點",
+    "蘇打汔水 ，痛快加擊",
+    "清涼口味，擊發加速",
+    "蘇打汽水，前所未有的衝擊",
+    "水蜜桃甜蜜滋味，充滿活力",
+    "奇異果營養最盛，活力充沛",
+    "酸甜搭配、體力加倍",
+    "一口接一口，等級提升",
+    "濃郁口感，等級更加乘",
+    "乳香濃郁起士，完美等級",
+    "檸檬的神秘力量",
+    "獨特的香氣，與眾不同的力量",
+    "清爽檸檬，力量灌注",
+    "清新口味，輕鬆點擊",
+    "酸甜滋味，生產速度加給",
+    "大吉大利，生產線加倍",
+    "泡泡製作出強大的連鎖反應",
+    "魔法泡泡的團體攻勢",
+    "團結的泡泡，強大的力量",
+    "給予更高集中的穿越力量",
+    "一點就通的集中效果",
+    "魔法棒的神奇魔力",
+    "神秘的魔法力量",
+    "施展效果最需要的魔法力量",
+    "充沛滿格的魔法力量",
+};
+
+const std::array<BigNumber, GameData::FLAVOUR_COUNT> GameData::level_init_cost = {
+    BigNumber(15),
+    BigNumber(100),
+    BigNumber(400),
+    BigNumber(2500),
+    BigNumber(12000),
+    BigNumber(55000),
+    BigNumber(250000),
+    BigNumber(1777777),
+    BigNumber(133333333),
+    BigNumber("4400000000"),
+    BigNumber("78000000000"),
+    BigNumber("1000000000000"),
+    BigNumber("10000000000000"),
+    BigNumber("900000000000000"),
+};
+
+const std::array<BigNumber, GameData::FLAVOUR_COUNT> GameData::level_init_birth = {
+    BigNumber(1),
+    BigNumber(5),
+    BigNumber(20),
+    BigNumber(100),
+    BigNumber(800),
+    BigNumber(2000),
+    BigNumber(8000),
+    BigNumber(133320),
+    BigNumber(1975300),
+    BigNumber(19999980),
+    BigNumber(200000000),
+    BigNumber(80000000),
+    BigNumber(150000000),
+    BigNumber(500000000),
+};
+
+const std::array<BigNumber, GameData::FLAVOUR_COUNT> GameData::level_tool_cost = {
+    BigNumber(150),
+    BigNumber(1000),
+    BigNumber(4000),
+    BigNumber(25000),
+    BigNumber(120000),
+    BigNumber(550000),
+    BigNumber(2500000),
+    BigNumber(17777770),
+    BigNumber(1333333330),
+    BigNumber("44000000000"),
+    BigNumber("780000000000"),
+    BigNumber("10000000000000"),
+    BigNumber("100000000000000"),
+    BigNumber("9000000000000000"),
+};

@@ -1,0 +1,18 @@
+#include "state/StoredNumber.h"
+
+#include <string>
+
+#include "platform/services/Log.h"
+
+platform::BigNumber readStoredNumber(const platform::KeyValueStore& store, std::string_view key,
+                                     std::string_view defaultText) {
+  const std::string text = store.getString(key, defaultText);
+  if (auto number = platform::BigNumber::parse(text)) return std::move(*number);
+  platform::log("stored value of \"%.*s\" is not a decimal number (\"%s\"); reading it as 0",
+                static_cast<int>(key.size()), key.data(), text.c_str());
+  return platform::BigNumber();
+}
+
+void writeStoredNumber(platform::KeyValueStore& store, std::string_view key, const platform::BigNumber& number) {
+  store.setString(key, number.toString());
+}
