@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class Node;
+
+// Something a node does over time. step() clamps the action's progress at
+// its end and hands back the part of dt it did not need, so a sequence can
+// give that time to its next action within the same frame.
+class Action {
+ public:
+  virtual ~Action() = default;
+
+  // Binds the action to its node and (re)starts it from the node's current state.
+  virtual void start(Node& target);
+  // Advances by dt seconds; returns the time left over once the action is done, else 0.
+  virtual float step(float dt) = 0;
+  // True once the action has reached its end.
+  virtual bool isDone() const = 0;
+
+  Node* target() const { return target_; }
+  // Marks the action stopped: it will not be stepped again and never completes.
+  virtual void stop() { stopped_ = true; }
+  bool isStopped() const { return stopped_; }
+
+ private:
+  Node* target_ = nullptr;
+  bool stopped_ = false;
+};
+
+// An action that takes a fixed time; subclasses show their state at each progress in [0, 1].
+class IntervalAction : public Action {
+ public:
+  explicit IntervalAction(float duration) : duration_(duration) {}
+
+  void start(Node& target) override;
+  float step(float dt) override;
+  bool isDone() const override { return done_; }
+  float duration() const { return duration_; }
+
+ protected:
+  // Shows the state at progress (0 at the start, 1 at the end).
+  virtual void apply(float progress) = 0;
+
+ private:
+  float duration_;
+  float elapsed_ = 0;
+  bool done_ = false;
+};
+
+// An action that happens at once and takes no time.
+class InstantAction : public Action {
+ public:
+  void start(Node& target) override;
+  float step(float dt) override;
+  bool isDone() const override { return done_; }
+
+ protected:
+  virtual void perform(Node& target) = 0;
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/core/Animation.h"
+
+#include "platform/core/SpriteFrameCache.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+std::shared_ptr<const Animation> Animation::fromFrameNames(const SpriteFrameCache& cache,
+                                                           const std::vector<std::string>& names,
+                                                           float delayPerFrame) {
+  auto animation = std::make_shared<Animation>();
+  animation->delayPerFrame = delayPerFrame;
+  for (const std::string& name : names) {
+    if (const SpriteFrame* frame = cache.spriteFrameByName(name)) {
+      animation->frames.push_back(*frame);
+    } else {
+      log("animation: sprite frame \"%s\" not found", name.c_str());
+    }
+  }
+  return animation;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/core/Label.h"
+
+#include "platform/core/NodeDescription.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Stage.h"
+#include "platform/core/Texture.h"
+
+namespace platform {
+
+std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, float fontSize, float maxLineWidth,
+                                                   TextAlignment alignment) {
+  return makeNode<Label>(text, fontSize, maxLineWidth, alignment);
+}
+
+bool Label::init(const std::string& text, float fontSize, float maxLineWidth, TextAlignment alignment) {
+  setAnchorPoint({0.5f, 0.5f});
+  text_ = text;
+  fontSize_ = fontSize;
+  maxLineWidth_ = maxLineWidth;
+  alignment_ = alignment;
+  relayout();
+  return true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  relayout();
+}
+
+void Label::setSystemFontSize(float points) {
+  fontSize_ = points;
+  relayout();
+}
+
+void Label::setMaxLineWidth(float width) {
+  maxLineWidth_ = width;
+  relayout();
+}
+
+void Label::setAlignment(TextAlignment alignment) {
+  alignment_ = alignment;
+  relayout();
+}
+
+TextBlock Label::block() const {
+  const float factor = Stage::current().contentScaleFactor();
+  return {text_, fontSize_ * factor, maxLineWidth_ * factor, alignment_};
+}
+
+void Label::relayout() {
+  rendered_.reset();
+  const float factor = Stage::current().contentScaleFactor();
+  setContentSize(text_.empty() ? Size{} : Stage::current().textShaper().measure(block()) / factor);
+}
+
+void Label::describe(NodeDescription& description) const { description.text = text_; }
+
+void Label::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {
+  if (text_.empty() || opacity == 0) return;
+  if (!rendered_) rendered_ = Stage::current().textShaper().render(block());
+  if (!rendered_) return;
+  const Rect pixels{{0, 0}, {static_cast<float>(rendered_->pixelWidth()), static_cast<float>(rendered_->pixelHeight())}};
+  const Rect local{{0, 0}, contentSize()};
+  const auto alpha = static_cast<std::uint8_t>(color_.a * opacity / 255);
+  renderer.drawRegion({rendered_.get(), pixels, false}, nodeToWorld.apply(local), {color_.r, color_.g, color_.b, alpha});
+}
+
+}  // namespace platform

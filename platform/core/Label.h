@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Node.h"
+#include "platform/core/TextShaper.h"
+
+namespace platform {
+
+class Texture;
+
+// Text in the system font. The font size is in points and the text is drawn
+// at that size times the content scale factor, so it stays sharp; the content
+// size is measured from the real font. Anchored at its centre.
+class Label : public Node {
+ public:
+  // A label of text at fontSize points; maxLineWidth (points, 0 = none) wraps long lines.
+  static std::unique_ptr<Label> createWithSystemFont(const std::string& text, float fontSize,
+                                                     float maxLineWidth = 0,
+                                                     TextAlignment alignment = TextAlignment::Center);
+  bool init(const std::string& text, float fontSize, float maxLineWidth, TextAlignment alignment);
+
+  void setString(const std::string& text);
+  const std::string& string() const { return text_; }
+  void setSystemFontSize(float points);
+  float systemFontSize() const { return fontSize_; }
+  // Wraps lines longer than width points (0 = only at line breaks).
+  void setMaxLineWidth(float width);
+  void setAlignment(TextAlignment alignment);
+  void setTextColor(Color4B color) { color_ = color; }
+  void setColor(Color3B color) { color_ = {color.r, color.g, color.b, color_.a}; }
+  Color4B textColor() const { return color_; }
+
+  const char* className() const override { return "Label"; }
+  void describe(NodeDescription& description) const override;
+
+ protected:
+  void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;
+
+ private:
+  TextBlock block() const;
+  void relayout();
+
+  std::string text_;
+  float fontSize_ = 12;
+  float maxLineWidth_ = 0;
+  TextAlignment alignment_ = TextAlignment::Center;
+  Color4B color_;
+  // Drawn once per change of text or layout; colour and opacity are applied as a tint.
+  std::shared_ptr<Texture> rendered_;
+};
+
+}  // namespace platform

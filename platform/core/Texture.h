@@ -1,0 +1,57 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+
+// Decoded pixels, 8-bit RGBA, rows top to bottom without padding.
+struct PixelData {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// A picture the renderer can draw. The core only needs its pixel size; the
+// pixels (when decoded) and the backend's own upload live alongside.
+class Texture {
+ public:
+  Texture(std::string name, int pixelWidth, int pixelHeight,
+          std::shared_ptr<const PixelData> pixels = nullptr)
+      : name_(std::move(name)), width_(pixelWidth), height_(pixelHeight), pixels_(std::move(pixels)) {}
+
+  // Where the picture came from: a resolved file path or a made-up name for bytes.
+  const std::string& name() const { return name_; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  // The decoded pixels, or null when the loader only read the picture's size.
+  const std::shared_ptr<const PixelData>& pixels() const { return pixels_; }
+
+  // A slot where a renderer keeps its own copy (e.g. a GPU texture), made on first draw.
+  std::any& backendData() const { return backendData_; }
+
+ private:
+  std::string name_;
+  int width_;
+  int height_;
+  std::shared_ptr<const PixelData> pixels_;
+  mutable std::any backendData_;
+};
+
+// Turns image files and bytes into textures; provided by the backend.
+class TextureLoader {
+ public:
+  virtual ~TextureLoader() = default;
+
+  // Decodes an image file; null when the file cannot be read or decoded.
+  virtual std::shared_ptr<Texture> loadFile(const std::string& path) = 0;
+  // Decodes image bytes (PNG or JPEG) under a name of the caller's choice; null when undecodable.
+  virtual std::shared_ptr<Texture> loadBytes(const std::string& name, const std::vector<char>& bytes) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+
+// How the design area is fitted to the frame. Only the no-border policy is
+// needed: the design area fills the frame and its overflow is cropped.
+enum class ResolutionPolicy { NoBorder };
+
+// The window (or offscreen frame) the game is shown in, and how design
+// points map onto its pixels.
+class View {
+ public:
+  View(std::string title, Size frameSize) : title_(std::move(title)), frameSize_(frameSize), designSize_(frameSize) {}
+
+  const std::string& title() const { return title_; }
+  // The frame's size in pixels.
+  Size frameSize() const { return frameSize_; }
+  void setFrameSize(Size size) { frameSize_ = size; }
+
+  // Chooses the design area; positions in the game are design points.
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  Size designResolutionSize() const { return designSize_; }
+  // Pixels per design point: the larger of the two axis ratios, so the frame is covered.
+  float scale() const;
+  // The part of the design area that the frame shows, centred in it.
+  Size visibleSize() const { return frameSize_ / scale(); }
+  Vec2 visibleOrigin() const;
+
+  // Maps a frame pixel (origin top-left) to a world point (design points, y up).
+  Vec2 framePixelToWorld(Vec2 pixel) const;
+  // Maps a world point to a frame pixel (origin top-left).
+  Vec2 worldToFramePixel(Vec2 world) const;
+
+ private:
+  std::string title_;
+  Size frameSize_;
+  Size designSize_;
+  ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+};
+
+}  // namespace platform
