@@ -50,6 +50,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   if (code != SQLITE_OK) fail("cannot open", code);
   sqlite3_busy_timeout(connection_.get(), BUSY_TIMEOUT_MS);
 
+  // Checked before anything writes, so a damaged file is moved aside exactly as it was found.
+  checkIntegrity();
+  checkTableShape();
   execute("PRAGMA journal_mode=WAL");
   // NORMAL: a commit is written to the WAL file before the setter returns, but
   // fsync happens only at checkpoints. The operating system keeps written data
@@ -58,9 +61,6 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   // which costs milliseconds on the main thread at ten balance writes a second.
   execute("PRAGMA synchronous=NORMAL");
   execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
-  checkTableShape();
-
-  checkIntegrity();
 
   begin_ = prepare("BEGIN IMMEDIATE");
   put_ = prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
@@ -119,7 +119,8 @@ void SqliteDatabase::checkTableShape() {
     ++count;
   }
   if (code != SQLITE_DONE) fail("cannot inspect", code);
-  if (count != 2 || !keyOk || !valueOk) throw SqliteError("table kv has the wrong shape", true);
+  const bool fresh = count == 0;  // the table is created right after
+  if (!fresh && (count != 2 || !keyOk || !valueOk)) throw SqliteError("table kv has the wrong shape", true);
 }
 
 void SqliteDatabase::checkIntegrity() {

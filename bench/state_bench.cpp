@@ -1,0 +1,105 @@
+// Costs of the game state's hot paths: the production engine reads the
+// balance every frame and writes it every production tick (ten times a
+// second), so a cached read and a durable write must both stay cheap.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/bignum/BigNumber.h"
+#include "platform/store/SqliteStore.h"
+
+namespace {
+
+// A save folder in the system temp folder for one benchmark run.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glacimo-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A store filled like a game in progress: the counters and every per-flavour key.
+void fillLikeAGame(platform::SqliteStore& store) {
+  for (const char* key : {"total_ball", "total_birth", "max_ball", "auto_ball", "click_ball", "dismiss_ball"}) {
+    store.setString(key, "123456789012345678");
+  }
+  for (int i = 0; i < 15; ++i) {
+    store.setInteger("row_level_" + std::to_string(i), i);
+    store.setInteger("tool_level_" + std::to_string(i), i % 4);
+  }
+  store.setInteger("tutorial_step", 15);
+}
+
+void BM_CachedGetString(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SqliteStore store(folder.path());
+  fillLikeAGame(store);
+  for (auto _ : state) benchmark::DoNotOptimize(store.getString("total_ball", "0"));
+}
+BENCHMARK(BM_CachedGetString);
+
+void BM_CachedGetInteger(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SqliteStore store(folder.path());
+  fillLikeAGame(store);
+  for (auto _ : state) benchmark::DoNotOptimize(store.getInteger("tool_level_14"));
+}
+BENCHMARK(BM_CachedGetInteger);
+
+// One balance write as the production tick makes it; reports the median and
+// 99th percentile of single sets, since an occasional WAL checkpoint is slower.
+void BM_DurableSetString(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SqliteStore store(folder.path());
+  fillLikeAGame(store);
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  platform::BigNumber balance(std::string_view("123456789012345678"));
+  std::string text = balance.toString();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    store.setString("total_ball", text);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    balance += 1234;
+    text = balance.toString();
+    state.ResumeTiming();
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+BENCHMARK(BM_DurableSetString)->MinTime(2.0);
+
+const std::string THIRTY_DIGITS = "123456789012345678901234567890";
+
+void BM_BigNumberFromText30(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::BigNumber(std::string_view(THIRTY_DIGITS)));
+}
+BENCHMARK(BM_BigNumberFromText30);
+
+void BM_BigNumberToText30(benchmark::State& state) {
+  const platform::BigNumber number(THIRTY_DIGITS);
+  for (auto _ : state) benchmark::DoNotOptimize(number.toString());
+}
+BENCHMARK(BM_BigNumberToText30);
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/services/KeyValueStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/testing/MemoryStore.h"
+#include "tests/platform/TempFolder.h"
+
+// The behaviour every KeyValueStore shares, run against the in-memory store
+// and the saved store. The saved store is also reopened, so each check holds
+// for values read back from the file.
+
+namespace {
+
+using platform::KeyValueStore;
+
+struct StoreKind {
+  const char* name;
+  std::function<std::unique_ptr<KeyValueStore>(const std::filesystem::path&)> open;
+  bool saved;
+};
+
+class KeyValueStoreContract : public testing::TestWithParam<StoreKind> {
+ protected:
+  KeyValueStore& store() { return *store_; }
+
+  // Drops the store and opens it again; the memory store keeps its object.
+  void reopen() {
+    if (!GetParam().saved) return;
+    store_.reset();
+    store_ = GetParam().open(folder_.path());
+  }
+
+ private:
+  TempFolder folder_;
+  std::unique_ptr<KeyValueStore> store_ = GetParam().open(folder_.path());
+};
+
+TEST_P(KeyValueStoreContract, EmptyStoreGivesTheDefaults) {
+  EXPECT_EQ(store().getString("total_ball"), "");
+  EXPECT_EQ(store().getString("total_ball", "0"), "0");
+  EXPECT_EQ(store().getInteger("tutorial_step"), 0);
+  EXPECT_EQ(store().getInteger("tutorial_step", 7), 7);
+  EXPECT_FALSE(store().getBool("mech_error"));
+  EXPECT_TRUE(store().getBool("mech_error", true));
+}
+
+TEST_P(KeyValueStoreContract, EachTypeReadsBackWhatWasSet) {
+  const std::string longNumber(40, '9');
+  store().setString("total_ball", longNumber);
+  store().setString("first_record", "2026-12-22 21:05");
+  store().setString("name", "黑白巧克力");
+  store().setString("quoted", "it's \"x\"'); DROP TABLE kv; --");
+  store().setString("empty", "");
+  store().setInteger("max", INT_MAX);
+  store().setInteger("min", INT_MIN);
+  store().setBool("on", true);
+  store().setBool("off", false);
+  store().setInteger("replaced", 5);
+  store().setString("replaced", "now text");
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "before reopening" : "after reopening");
+    EXPECT_EQ(store().getString("total_ball"), longNumber);
+    EXPECT_EQ(store().getString("first_record"), "2026-12-22 21:05");
+    EXPECT_EQ(store().getString("name"), "黑白巧克力");
+    EXPECT_EQ(store().getString("quoted"), "it's \"x\"'); DROP TABLE kv; --");
+    EXPECT_EQ(store().getString("empty", "default"), "");
+    EXPECT_EQ(store().getInteger("max"), INT_MAX);
+    EXPECT_EQ(store().getInteger("min"), INT_MIN);
+    EXPECT_TRUE(store().getBool("on"));
+    EXPECT_FALSE(store().getBool("off", true));
+    EXPECT_EQ(store().getString("replaced"), "now text");
+    reopen();
+  }
+}
+
+// One entry written with one setter and read with all three getters.
+// nullopt means "gives the caller's default".
+struct CrossTypeCase {
+  const char* name;
+  std::function<void(KeyValueStore&)> write;
+  std::string text;
+  std::optional<int> integer;
+  std::optional<bool> flag;
+};
+
+class CrossTypeRule : public testing::TestWithParam<std::tuple<StoreKind, CrossTypeCase>> {};
+
+std::function<void(KeyValueStore&)> text(std::string value) {
+  return [value](KeyValueStore& store) { store.setString("entry", value); };
+}
+std::function<void(KeyValueStore&)> integer(int value) {
+  return [value](KeyValueStore& store) { store.setInteger("entry", value); };
+}
+std::function<void(KeyValueStore&)> flag(bool value) {
+  return [value](KeyValueStore& store) { store.setBool("entry", value); };
+}
+
+TEST_P(CrossTypeRule, FollowsTheDocumentedConversions) {
+  const auto& [kind, c] = GetParam();
+  TempFolder folder;
+  auto store = kind.open(folder.path());
+  c.write(*store);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "before reopening" : "after reopening");
+    EXPECT_EQ(store->getString("entry", "default"), c.text);
+    // Two different defaults tell "gives the default" from a converted value.
+    EXPECT_EQ(store->getInteger("entry", -99), c.integer.value_or(-99));
+    EXPECT_EQ(store->getInteger("entry", 99), c.integer.value_or(99));
+    EXPECT_EQ(store->getBool("entry", false), c.flag.value_or(false));
+    EXPECT_EQ(store->getBool("entry", true), c.flag.value_or(true));
+    if (kind.saved) {
+      store.reset();
+      store = kind.open(folder.path());
+    }
+  }
+}
+
+const StoreKind MEMORY{"Memory", [](const std::filesystem::path&) { return std::make_unique<platform::MemoryStore>(); },
+                       false};
+const StoreKind SQLITE{
+    "Sqlite", [](const std::filesystem::path& folder) { return std::make_unique<platform::SqliteStore>(folder); },
+    true};
+
+INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreContract, testing::Values(MEMORY, SQLITE),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, CrossTypeRule,
+    testing::Combine(testing::Values(MEMORY, SQLITE),
+                     testing::Values(CrossTypeCase{"DecimalText", text("42"), "42", 42, true},
+                                     CrossTypeCase{"ZeroText", text("0"), "0", 0, false},
+                                     CrossTypeCase{"NegativeText", text("-7"), "-7", -7, true},
+                                     CrossTypeCase{"UnixTimeText", text("1766437500"), "1766437500", 1766437500, true},
+                                     CrossTypeCase{"WordText", text("abc"), "abc", std::nullopt, std::nullopt},
+                                     CrossTypeCase{"EmptyText", text(""), "", std::nullopt, std::nullopt},
+                                     CrossTypeCase{"PlusSign", text("+1"), "+1", std::nullopt, std::nullopt},
+                                     CrossTypeCase{"LeadingSpace", text(" 1"), " 1", std::nullopt, std::nullopt},
+                                     CrossTypeCase{"TrailingLetters", text("12ab"), "12ab", std::nullopt, std::nullopt},
+                                     CrossTypeCase{"Fraction", text("1.5"), "1.5", std::nullopt, std::nullopt},
+                                     CrossTypeCase{"TooLargeForInt", text("2147483648"), "2147483648", std::nullopt,
+                                                   std::nullopt},
+                                     CrossTypeCase{"Integer", integer(42), "42", 42, true},
+                                     CrossTypeCase{"NegativeInteger", integer(-3), "-3", -3, true},
+                                     CrossTypeCase{"ZeroInteger", integer(0), "0", 0, false},
+                                     CrossTypeCase{"FlagTrue", flag(true), "1", 1, true},
+                                     CrossTypeCase{"FlagFalse", flag(false), "0", 0, false})),
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
+    });
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include "platform/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/store/DamagedFile.h"
+#include "platform/store/DataFolder.h"
+#include "tests/platform/LogCapture.h"
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+using platform::SqliteStore;
+namespace fs = std::filesystem;
+
+// A second, plain connection to a save file, as a player's sqlite3 shell would open it.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &connection_), SQLITE_OK);
+  }
+  ~RawDatabase() { sqlite3_close(connection_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+
+  void execute(const char* sql) {
+    EXPECT_EQ(sqlite3_exec(connection_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection_);
+  }
+  // The first column of the first row, as text.
+  std::string queryText(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection_, sql, -1, &statement, nullptr), SQLITE_OK);
+    std::string result;
+    if (sqlite3_step(statement) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+ private:
+  sqlite3* connection_ = nullptr;
+};
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<fs::path> filesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST(SqliteStore, CreatesItsFolderAndKeepsPlainSqliteTypes) {
+  TempFolder temp;
+  const fs::path folder = temp.path() / "nested" / "glacimo";
+  {
+    SqliteStore store(folder);
+    EXPECT_TRUE(store.persistent());
+    store.setString("total_ball", "12345");
+    store.setInteger("tutorial_step", 3);
+    store.setBool("mech_error", true);
+  }
+  RawDatabase raw(folder / "store.db");
+  EXPECT_EQ(raw.queryText("SELECT typeof(value) || ':' || value FROM kv WHERE key = 'total_ball'"), "text:12345");
+  EXPECT_EQ(raw.queryText("SELECT typeof(value) || ':' || value FROM kv WHERE key = 'tutorial_step'"), "integer:3");
+  EXPECT_EQ(raw.queryText("SELECT typeof(value) || ':' || value FROM kv WHERE key = 'mech_error'"), "integer:1");
+  EXPECT_EQ(raw.queryText("PRAGMA journal_mode"), "wal");
+}
+
+TEST(SqliteStore, ReadsEntriesEditedByHand) {
+  TempFolder temp;
+  {
+    RawDatabase raw(temp.path() / "store.db");
+    raw.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                "INSERT INTO kv VALUES('huge', 3000000000), ('nothing', NULL), ('fraction', 1.5), ('step', '4');");
+  }
+  LogCapture log;
+  SqliteStore store(temp.path());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(store.getString("huge"), "3000000000");  // beyond int: kept as its text
+  EXPECT_EQ(store.getInteger("huge", -1), -1);
+  EXPECT_EQ(store.getString("nothing", "default"), "default");
+  EXPECT_EQ(store.getString("fraction"), "1.5");
+  EXPECT_EQ(store.getInteger("step"), 4);
+}
+
+// Ways a save file can be damaged; each leaves a damaged store.db on disk.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+};
+
+class DamagedSaveFile : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedSaveFile, IsMovedAsideAndAFreshStoreBegins) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "store.db";
+  GetParam().make(file);
+  const std::string damagedBytes = readBytes(file);
+
+  LogCapture log;
+  {
+    SqliteStore store(temp.path());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.getString("total_ball", "0"), "0");
+    store.setString("total_ball", "100");
+  }
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("damaged"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+
+  const auto moved = filesStartingWith(temp.path(), "store.db.damaged-");
+  const std::regex movedName(R"(store\.db\.damaged-\d{8}-\d{6})");
+  const auto main = std::find_if(moved.begin(), moved.end(), [&](const fs::path& path) {
+    return std::regex_match(path.filename().string(), movedName);
+  });
+  ASSERT_NE(main, moved.end());
+  EXPECT_TRUE(readBytes(*main) == damagedBytes) << "the moved file is not the damaged one, byte for byte";
+
+  SqliteStore reopened(temp.path());
+  EXPECT_EQ(reopened.getString("total_ball"), "100");
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedSaveFile,
+    testing::Values(
+        Damage{"GarbageBytes",
+               [](const fs::path& file) {
+                 std::string garbage;
+                 for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>((i * 7919 + 13) % 251));
+                 writeBytes(file, garbage);
+               }},
+        Damage{"WrongTableShape",
+               [](const fs::path& file) {
+                 RawDatabase raw(file);
+                 raw.execute("CREATE TABLE kv(name, data, extra); INSERT INTO kv VALUES('a', 'b', 'c');");
+               }},
+        Damage{"CorruptTablePage",
+               [](const fs::path& file) {
+                 {
+                   SqliteStore store(file.parent_path());
+                   for (int i = 0; i < 300; ++i) store.setString("entry_" + std::to_string(i), std::string(40, 'x'));
+                 }
+                 // Page 1 is the schema, page 2 the root of kv. Overwrite it, as a
+                 // failing disk might.
+                 std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+                 out.seekp(4096);
+                 out << std::string(4096, '\xA5');
+               }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(MoveDamagedAside, TakesTheCompanionFilesAlongAndNeverOverwrites) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "store.db";
+  const auto makeDamaged = [&] {
+    writeBytes(file, "main");
+    writeBytes(file.string() + "-wal", "wal");
+    writeBytes(file.string() + "-shm", "shm");
+  };
+  makeDamaged();
+  const auto first = platform::moveDamagedAside(file);
+  makeDamaged();
+  const auto second = platform::moveDamagedAside(file);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  for (const fs::path& moved : {*first, *second}) {
+    EXPECT_EQ(readBytes(moved), "main");
+    EXPECT_EQ(readBytes(moved.string() + "-wal"), "wal");
+    EXPECT_EQ(readBytes(moved.string() + "-shm"), "shm");
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+  EXPECT_FALSE(platform::moveDamagedAside(file).has_value());  // nothing left to move
+}
+
+TEST(SqliteStore, FailedSetStaysInMemoryAndIsWrittenWithTheNextSet) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "store.db";
+  LogCapture log;
+  {
+    SqliteStore store(temp.path());
+    {
+      // Another program holding the write lock makes every write fail, for
+      // root as for anyone else.
+      RawDatabase other(file);
+      other.execute("BEGIN EXCLUSIVE");
+      store.setInteger("fix_mach", 2);
+      store.setString("total_ball", "500");
+      EXPECT_EQ(store.getInteger("fix_mach"), 2);
+      EXPECT_EQ(store.getString("total_ball"), "500");
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].find("fix_mach"), std::string::npos) << log.lines()[0];
+      other.execute("ROLLBACK");
+    }
+    store.setBool("mech_error", true);
+    EXPECT_EQ(log.lines().size(), 2u);  // one more line: saving works again
+  }
+  SqliteStore reopened(temp.path());
+  EXPECT_EQ(reopened.getInteger("fix_mach"), 2);
+  EXPECT_EQ(reopened.getString("total_ball"), "500");
+  EXPECT_TRUE(reopened.getBool("mech_error"));
+}
+
+// Ways of making any save file impossible, which work even for root.
+struct Unusable {
+  const char* name;
+  std::function<fs::path(const fs::path& temp)> folder;
+};
+
+class UnusableDataFolder : public testing::TestWithParam<Unusable> {};
+
+TEST_P(UnusableDataFolder, KeepsTheRunInMemoryAfterOneLogLine) {
+  TempFolder temp;
+  const fs::path folder = GetParam().folder(temp.path());
+  LogCapture log;
+  SqliteStore store(folder);
+  EXPECT_FALSE(store.persistent());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("will not be saved"), std::string::npos) << log.lines()[0];
+
+  store.setString("total_ball", "100");
+  store.setInteger("tutorial_step", 2);
+  EXPECT_EQ(store.getString("total_ball"), "100");
+  EXPECT_EQ(store.getInteger("tutorial_step"), 2);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnusableDataFolder,
+                         testing::Values(Unusable{"FolderPathRunsThroughAFile",
+                                                  [](const fs::path& temp) {
+                                                    writeBytes(temp / "file", "x");
+                                                    return temp / "file" / "glacimo";
+                                                  }},
+                                         Unusable{"SaveFileNameIsTakenByAFolder",
+                                                  [](const fs::path& temp) {
+                                                    fs::create_directory(temp / "store.db");
+                                                    return temp;
+                                                  }}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Sets (or clears, when value is null) an environment variable for one scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct FolderCase {
+  const char* name;
+  const char* chosen;
+  const char* xdg;
+  const char* home;
+  const char* expected;
+};
+
+class DefaultDataFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(DefaultDataFolder, FollowsTheEnvironment) {
+  const FolderCase& c = GetParam();
+  ScopedEnvironment chosen("GLACIMO_DATA_DIR", c.chosen);
+  ScopedEnvironment xdg("XDG_DATA_HOME", c.xdg);
+  ScopedEnvironment home("HOME", c.home);
+  EXPECT_EQ(platform::defaultDataFolder(), fs::path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DefaultDataFolder,
+    testing::Values(FolderCase{"ChosenFolderWins", "/saves/mine", "/xdg", "/home/p", "/saves/mine"},
+                    FolderCase{"XdgDataHome", nullptr, "/xdg", "/home/p", "/xdg/glacimo"},
+                    FolderCase{"EmptyChoiceIgnored", "", "/xdg", "/home/p", "/xdg/glacimo"},
+                    FolderCase{"HomeFallback", nullptr, nullptr, "/home/p", "/home/p/.local/share/glacimo"},
+                    FolderCase{"EmptyXdgIgnored", nullptr, "", "/home/p", "/home/p/.local/share/glacimo"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

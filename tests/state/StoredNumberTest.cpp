@@ -1,0 +1,43 @@
+#include "state/StoredNumber.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/MemoryStore.h"
+#include "state/GameData.h"
+#include "tests/platform/LogCapture.h"
+
+using platform::BigNumber;
+
+namespace {
+
+TEST(StoredNumber, EmptyStoreReadsTheDefault) {
+  const platform::MemoryStore store;
+  LogCapture log;
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), BigNumber(0));
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_SHARE_POWER, "0"), BigNumber(0));
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_MAX_BALL, "42"), BigNumber(42));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(StoredNumber, WritesPlainDigitsAndReadsThemBack) {
+  platform::MemoryStore store;
+  const BigNumber large("123456789012345678901234567890");
+  writeStoredNumber(store, GameData::KEY_TOTAL_BALL, large);
+  EXPECT_EQ(store.getString(GameData::KEY_TOTAL_BALL), "123456789012345678901234567890");
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), large);
+  writeStoredNumber(store, GameData::KEY_TOTAL_BALL, BigNumber(0));
+  EXPECT_EQ(store.getString(GameData::KEY_TOTAL_BALL), "0");
+}
+
+TEST(StoredNumber, DamagedTextReadsAsZeroWithOneLineNamingTheKey) {
+  platform::MemoryStore store;
+  LogCapture log;
+  for (const char* bad : {"-5", "12abc", "", " 7", "1,000"}) {
+    store.setString(GameData::KEY_TOTAL_BALL, bad);
+    EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), BigNumber(0)) << '"' << bad << '"';
+  }
+  ASSERT_EQ(log.lines().size(), 5u);
+  for (const std::string& line : log.lines()) EXPECT_NE(line.find("\"total_ball\""), std::string::npos) << line;
+}
+
+}  // namespace
