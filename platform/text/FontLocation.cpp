@@ -1,0 +1,49 @@
+#include "platform/text/FontLocation.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+std::optional<FontLocation> fromSetting(const char* setting) {
+  std::string text = setting;
+  FontLocation location{text, 0};
+  if (const auto colon = text.rfind(':'); colon != std::string::npos && colon + 1 < text.size()) {
+    char* end = nullptr;
+    const long face = std::strtol(text.c_str() + colon + 1, &end, 10);
+    if (end && *end == '\0') location = {text.substr(0, colon), static_cast<int>(face)};
+  }
+  return location;
+}
+
+std::optional<FontLocation> fromFontconfig() {
+  if (!FcInit()) return std::nullopt;
+  const auto destroyPattern = [](FcPattern* pattern) { FcPatternDestroy(pattern); };
+  std::unique_ptr<FcPattern, decltype(destroyPattern)> pattern(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-tw")),
+                                                               destroyPattern);
+  if (!pattern) return std::nullopt;
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, decltype(destroyPattern)> match(FcFontMatch(nullptr, pattern.get(), &result),
+                                                             destroyPattern);
+  if (!match) return std::nullopt;
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  return FontLocation{reinterpret_cast<const char*>(file), index};
+}
+
+}  // namespace
+
+std::optional<FontLocation> findGameFont() {
+  if (const char* setting = std::getenv("GLACIMO_FONT"); setting && *setting) return fromSetting(setting);
+  return fromFontconfig();
+}
+
+}  // namespace platform

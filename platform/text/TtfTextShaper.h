@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/TextShaper.h"
+#include "platform/text/FontLocation.h"
+
+struct _TTF_Font;
+
+namespace platform {
+
+// Lays out and draws text with a TrueType font through SDL_ttf. It needs no
+// window, so tests measure labels with the same font as the game.
+class TtfTextShaper : public TextShaper {
+ public:
+  // Opens the font lazily per size; a font that cannot be opened measures every text as empty.
+  explicit TtfTextShaper(FontLocation font);
+  ~TtfTextShaper() override;
+
+  Size measure(const TextBlock& block) override;
+  std::shared_ptr<Texture> render(const TextBlock& block) override;
+
+  // The lines a block breaks into (exposed for tests of wrapping).
+  std::vector<std::string> wrapLines(const TextBlock& block);
+
+ private:
+  _TTF_Font* fontFor(float pixelSize);
+  int lineWidth(_TTF_Font* font, const std::string& line) const;
+
+  FontLocation location_;
+  bool ttfStarted_ = false;
+  bool reportedFailure_ = false;
+  std::map<int, _TTF_Font*> fonts_;
+};
+
+}  // namespace platform
