@@ -40,4 +40,15 @@ TEST(StoredNumber, DamagedTextReadsAsZeroWithOneLineNamingTheKey) {
   for (const std::string& line : log.lines()) EXPECT_NE(line.find("\"total_ball\""), std::string::npos) << line;
 }
 
+TEST(StoredNumber, SameDamagedTextIsReportedOnlyOnce) {
+  platform::MemoryStore store;
+  store.setString(GameData::KEY_TOTAL_BIRTH, "12x");
+  LogCapture log;
+  for (int frame = 0; frame < 60; ++frame) EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BIRTH), BigNumber(0));
+  EXPECT_EQ(log.lines().size(), 1u);
+  writeStoredNumber(store, GameData::KEY_TOTAL_BIRTH, BigNumber(5));
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BIRTH), BigNumber(5));
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 }  // namespace
