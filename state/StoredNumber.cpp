@@ -1,19 +1,10 @@
 #include "state/StoredNumber.h"
 
 #include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 #include "platform/services/Log.h"
-
-namespace {
-
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-};
-
-}  // namespace
 
 platform::BigNumber readStoredNumber(const platform::KeyValueStore& store, std::string_view key,
                                      std::string_view defaultText) {
@@ -21,7 +12,7 @@ platform::BigNumber readStoredNumber(const platform::KeyValueStore& store, std::
   if (auto number = platform::BigNumber::parse(text)) return std::move(*number);
   // The production engine reads the balance and the rate every frame: report
   // each bad text once per key rather than sixty times a second.
-  static std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> reported;
+  static std::map<std::string, std::string, std::less<>> reported;
   auto [entry, isNewKey] = reported.try_emplace(std::string(key), text);
   if (isNewKey || entry->second != text) {
     entry->second = text;
