@@ -1,0 +1,1 @@
+"""Drawing, packing and sound synthesis for the game's assets."""
