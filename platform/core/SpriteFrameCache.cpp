@@ -104,9 +104,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
       ++skipped;
       continue;
     }
-    frame->name = key.child_value();
+    const std::string name = key.child_value();
+    frame->name = name;
     frame->texture = texture;
-    frames_[frame->name] = std::make_shared<const SpriteFrame>(std::move(*frame));
+    frames_[name] = std::make_shared<const SpriteFrame>(std::move(*frame));
   }
   if (skipped > 0) log("sprite sheet \"%s\": %d damaged frames skipped", path->c_str(), skipped);
   return true;
