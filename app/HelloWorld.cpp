@@ -1,0 +1,62 @@
+#include "app/HelloWorld.h"
+
+#include "production/GameLayer.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/Stage.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Services.h"
+#include "state/GameData.h"
+
+namespace {
+
+// Loaded ahead so the first alarm or purchase plays without a pause.
+constexpr const char* kPreloadedEffects[] = {
+    "Audio/broken_mach_2.wav", "Audio/broken_mach_3.wav",     "Audio/broken_mach_4.wav",
+    "Audio/buy_fail.wav",      "Audio/buy_success.wav",       "Audio/icecream_produce.wav",
+    "Audio/broken_mach_1.wav", "Audio/menu_change.wav",       "Audio/new_level.wav",
+};
+
+}  // namespace
+
+HelloWorld::~HelloWorld() = default;
+
+std::unique_ptr<platform::Scene> HelloWorld::createScene() {
+  auto scene = platform::Scene::create();
+  if (scene) scene->addChild(HelloWorld::create());
+  return scene;
+}
+
+std::unique_ptr<HelloWorld> HelloWorld::create() { return platform::makeNode<HelloWorld>(); }
+
+bool HelloWorld::init() {
+  if (!Layer::init()) return false;
+  GameData::FB_AGENT = &platform::services().facebook();
+
+  platform::Stage& stage = platform::Stage::current();
+  const platform::Size visibleSize = stage.visibleSize();
+  const platform::Vec2 origin = stage.visibleOrigin();
+  const platform::Vec2 centre = origin + platform::Vec2{visibleSize.width / 2, visibleSize.height / 2};
+
+  platform::Audio& audio = platform::services().audio();
+  audio.playBackgroundMusic("Audio/background.wav", true);
+  for (const char* effect : kPreloadedEffects) audio.preloadEffect(effect);
+
+  if (auto background = platform::Sprite::create("main_background.png")) {
+    background->setScaleX(visibleSize.width / background->contentSize().width);
+    background->setScaleY(visibleSize.height / background->contentSize().height);
+    background->setPosition(centre);
+    addChild(std::move(background), 0, "main_background");
+  }
+
+  auto gameLayer = GameLayer::create();
+  if (gameLayer) {
+    gameLayer->setWorld(this);
+    gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
+  }
+  return true;
+}
+
+// The tab bar is not part of the game yet; until it is, there is nothing to tell.
+void HelloWorld::showError(bool) {}
+
+void HelloWorld::updateTab() {}

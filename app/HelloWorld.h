@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Scene.h"
+
+class GameLayer;
+
+// The main scene's layer: it creates the game's screens once, starts the
+// music, and relays the production screen's calls to the tab bar.
+class HelloWorld : public platform::Layer {
+ public:
+  // A new scene holding one main layer.
+  static std::unique_ptr<platform::Scene> createScene();
+  static std::unique_ptr<HelloWorld> create();
+  ~HelloWorld() override;
+
+  bool init() override;
+
+  // The production screen.
+  GameLayer* getBallLayer() const { return gameLayer_; }
+  // Shows or hides the tab bar's fault indicator.
+  void showError(bool shown);
+  // Enables the tab buttons the tutorial step allows.
+  void updateTab();
+
+  const char* className() const override { return "HelloWorld"; }
+
+ private:
+  GameLayer* gameLayer_ = nullptr;
+};

@@ -1,0 +1,36 @@
+#include "app/SplashScene.h"
+
+#include "app/HelloWorld.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/Stage.h"
+
+namespace {
+constexpr float kSplashSeconds = 0.5f;
+}
+
+SplashScene::~SplashScene() = default;
+
+std::unique_ptr<platform::Scene> SplashScene::createScene() {
+  auto scene = platform::Scene::create();
+  if (scene) scene->addChild(SplashScene::create());
+  return scene;
+}
+
+std::unique_ptr<SplashScene> SplashScene::create() { return platform::makeNode<SplashScene>(); }
+
+bool SplashScene::init() {
+  if (!Layer::init()) return false;
+  platform::Stage& stage = platform::Stage::current();
+  if (auto splash = platform::Sprite::create("splash.png")) {
+    splash->setPosition(stage.visibleOrigin() + platform::Vec2{stage.visibleSize().width / 2, stage.visibleSize().height / 2});
+    addChild(std::move(splash), 0, "splash");
+  }
+  return true;
+}
+
+void SplashScene::onEnter() {
+  Layer::onEnter();
+  scheduleOnce([this](float elapsed) { finishSplash(elapsed); }, kSplashSeconds, "finishSplash");
+}
+
+void SplashScene::finishSplash(float) { platform::Stage::current().replaceScene(HelloWorld::createScene()); }
