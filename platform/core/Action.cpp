@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameTime.h"
+
 namespace platform {
 
 void Action::start(Node& target) { target_ = &target; }
@@ -15,11 +17,11 @@ void IntervalAction::start(Node& target) {
 float IntervalAction::step(float dt) {
   if (done_) return dt;
   elapsed_ += dt;
-  const float progress = duration_ <= 0 ? 1.0f : std::min(1.0f, elapsed_ / duration_);
-  apply(progress);
-  if (elapsed_ < duration_) return 0;
+  const bool ends = hasReached(elapsed_, duration_);
+  apply(ends ? 1.0f : static_cast<float>(elapsed_ / duration_));
+  if (!ends) return 0;
   done_ = true;
-  return elapsed_ - std::max(duration_, 0.0f);
+  return static_cast<float>(std::max(0.0, elapsed_ - std::max(duration_, 0.0f)));
 }
 
 void InstantAction::start(Node& target) {

@@ -46,7 +46,8 @@ class IntervalAction : public Action {
 
  private:
   float duration_;
-  float elapsed_ = 0;
+  // Summed in double so that long actions do not drift from their frames.
+  double elapsed_ = 0;
   bool done_ = false;
 };
 

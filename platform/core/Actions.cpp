@@ -19,9 +19,16 @@ void MoveTo::apply(float progress) { target()->setPosition(from_ + (destination_
 void MoveBy::start(Node& target) {
   IntervalAction::start(target);
   from_ = target.position();
+  shown_ = from_;
 }
 
-void MoveBy::apply(float progress) { target()->setPosition(from_ + offset_ * progress); }
+void MoveBy::apply(float progress) {
+  // Keep what moved the node since our last step (another move of a spawn, or
+  // two moves started in one frame), so offsets add up instead of overwriting.
+  from_ = from_ + (target()->position() - shown_);
+  shown_ = from_ + offset_ * progress;
+  target()->setPosition(shown_);
+}
 
 void FadeOut::start(Node& target) {
   IntervalAction::start(target);

@@ -37,6 +37,8 @@ class MoveBy : public IntervalAction {
  private:
   Vec2 offset_;
   Vec2 from_;
+  // Where this move last put the node; the node may have moved since.
+  Vec2 shown_;
 };
 
 // Waits.
