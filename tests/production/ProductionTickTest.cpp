@@ -1,0 +1,134 @@
+#include "tests/production/FactoryFixture.h"
+
+namespace {
+
+using platform::BigNumber;
+
+struct TickCase {
+  const char* name;
+  bool machine, chimney, water, battery;
+  const char* label;      // rate label after one tick at rate 1000
+  int balanceChange;      // change of a balance of 1000000 over one tick
+  const char* statistic;  // key that grows
+  int statisticGrowth;
+};
+
+class ProductionTick : public FactoryFixture, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(ProductionTick, FollowsTheFaultTable) {
+  const TickCase& c = GetParam();
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  app.store.setString(GameData::KEY_TOTAL_BALL, "1000000");
+  app.store.setBool(GameData::KEY_MACH_ERROR, c.machine);
+  app.store.setBool(GameData::KEY_CH_ERROR, c.chimney);
+  app.store.setBool(GameData::KEY_WATER_ERROR, c.water);
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, c.battery);
+  launch();
+  // Start from a fresh tick timer: launch ran frames already.
+  const BigNumber before = balance();
+  const BigNumber statisticBefore = readStoredNumber(app.store, c.statistic);
+  // Seven frames of 1/60 s pass 0.1 s once, so exactly one tick happens from a reset timer.
+  app.run(0.2f);
+  const BigNumber afterTwo = balance();
+  const BigNumber perTick = afterTwo > before ? afterTwo - before : before - afterTwo;
+  const BigNumber statisticPerTick = readStoredNumber(app.store, c.statistic) - statisticBefore;
+  // 0.2 s of frames holds one or two ticks; compare per tick.
+  ASSERT_FALSE(statisticPerTick == BigNumber()) << c.name;
+  const BigNumber ticks = statisticPerTick / BigNumber(c.statisticGrowth);
+  EXPECT_EQ(statisticPerTick % BigNumber(c.statisticGrowth), BigNumber()) << c.name;
+  EXPECT_EQ(perTick, BigNumber(c.balanceChange < 0 ? -c.balanceChange : c.balanceChange) * ticks) << c.name;
+  EXPECT_EQ(afterTwo >= before, c.balanceChange >= 0) << c.name;
+  EXPECT_EQ(rateText(), c.label) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProductionTick,
+    ::testing::Values(TickCase{"none", false, false, false, false, "100.0/秒", 1000, GameData::KEY_AUTO_BALL, 1000},
+                      TickCase{"machine", true, false, false, false, "50.0/秒", 250, GameData::KEY_AUTO_BALL, 500},
+                      TickCase{"chimney", false, true, false, false, "-10.0/秒", -100, GameData::KEY_DISMISS_BALL, 100},
+                      TickCase{"water", false, false, true, false, "-100.0/秒", -1000, GameData::KEY_DISMISS_BALL, 1000},
+                      TickCase{"chimney+water", false, true, true, false, "-11.0/秒", -110, GameData::KEY_DISMISS_BALL, 110},
+                      TickCase{"water+machine", true, false, true, false, "-100.0/秒", -500, GameData::KEY_DISMISS_BALL, 1000},
+                      TickCase{"chimney+battery", false, true, false, true, "-10.0/秒", -100, GameData::KEY_DISMISS_BALL, 100}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) if (c == '+') c = '_';
+      return name;
+    });
+
+TEST_F(FactoryFixture, BatteryFaultStopsProductionButCountsAZeroTick) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, true);
+  launch();
+  app.run(1.0f);
+  EXPECT_EQ(balance(), BigNumber());
+  EXPECT_EQ(rateText(), "0.0/秒");
+}
+
+TEST_F(FactoryFixture, TicksComeAtMostOncePerFrameAndRestartFromZero) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1");
+  launch();
+  const BigNumber start = balance();
+  // A frame longer than a tick still gives one tick.
+  app.step(0.5f);
+  EXPECT_EQ(balance() - start, BigNumber(1));
+  // Frames of 0.03 s pass 0.1 s on every fourth frame; the excess is dropped,
+  // so 1.2 s gives 10 ticks, not 12.
+  const BigNumber second = balance();
+  app.run(1.2f, 0.03f);
+  EXPECT_EQ(balance() - second, BigNumber(10));
+  EXPECT_EQ(rateText(), "0.1/秒");
+}
+
+TEST_F(FactoryFixture, ShareBoostMultipliesTheRateByThreeHalvesWhileItLasts) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "10");
+  app.store.setString(GameData::KEY_SHARE_POWER, std::to_string(app.clock.now + 60));
+  launch();
+  app.run(0.2f);
+  EXPECT_EQ(rateText(), "1.5/秒");
+  app.clock.now += 61;
+  app.run(0.2f);
+  EXPECT_EQ(rateText(), "1.0/秒");
+}
+
+TEST_F(FactoryFixture, LossesNeverTakeTheBalanceBelowZeroAndStopCountingAtZero) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  app.store.setString(GameData::KEY_TOTAL_BALL, "2500");
+  app.store.setBool(GameData::KEY_WATER_ERROR, true);
+  launch();
+  app.run(2.0f);
+  EXPECT_EQ(balance(), BigNumber());
+  EXPECT_EQ(stored(GameData::KEY_DISMISS_BALL), "3000") << "2500 -> 1500 -> 500 -> 0, then nothing counted";
+  EXPECT_EQ(balanceText(), "0粒");
+}
+
+TEST_F(FactoryFixture, LargeRatesShowWithSeparators) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1234567");
+  launch();
+  app.run(0.2f);
+  EXPECT_EQ(rateText(), "123,456.7/秒");
+  EXPECT_EQ(balanceText(), Utils::balanceText(balance()));
+}
+
+TEST_F(FactoryFixture, MaxBallAndFirstRecordFollowTheBalance) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "10");
+  launch();
+  app.run(0.5f);
+  EXPECT_EQ(app.store.getString(GameData::KEY_FIRST_RECORD), "") << "less than one ball so far";
+  app.run(1.0f);
+  const std::string first = app.store.getString(GameData::KEY_FIRST_RECORD);
+  EXPECT_EQ(first, "2026-01-01 00:00");
+  app.clock.now += 3600;
+  app.run(1.0f);
+  EXPECT_EQ(app.store.getString(GameData::KEY_FIRST_RECORD), first) << "written once";
+  EXPECT_EQ(stored(GameData::KEY_MAX_BALL), stored(GameData::KEY_TOTAL_BALL));
+}
+
+}  // namespace
