@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameTime.h"
 #include "platform/core/Node.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ void Scheduler::unscheduleUpdate(Node& node) {
 
 void Scheduler::scheduleOnce(Node& node, std::function<void(float)> callback, float delay, const std::string& key) {
   unschedule(node, key);
-  calls_.push_back({&node, key, delay, 0.0f, std::move(callback), false});
+  calls_.push_back({&node, key, delay, 0.0, std::move(callback), false});
 }
 
 void Scheduler::unschedule(Node& node, const std::string& key) {
@@ -47,11 +48,11 @@ void Scheduler::update(float dt) {
     OnceEntry& entry = calls_[i];
     if (entry.removed || !entry.node->isRunning()) continue;
     entry.elapsed += dt;
-    if (entry.elapsed < entry.delay) continue;
+    if (!hasReached(entry.elapsed, entry.delay)) continue;
     entry.removed = true;
     // The callback may schedule more calls, which can move the vector.
     auto callback = std::move(entry.callback);
-    const float elapsed = entry.elapsed;
+    const auto elapsed = static_cast<float>(entry.elapsed);
     callback(elapsed);
   }
   std::erase_if(updates_, [](const UpdateEntry& entry) { return entry.removed; });

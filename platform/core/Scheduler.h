@@ -34,7 +34,8 @@ class Scheduler {
     Node* node;
     std::string key;
     float delay;
-    float elapsed;
+    // Summed in double, so a delay of n frames fires on the n-th.
+    double elapsed;
     std::function<void(float)> callback;
     bool removed;
   };
