@@ -14,6 +14,7 @@
 #include "platform/testing/FakeNetwork.h"
 #include "platform/testing/HeaderOnlyTextureLoader.h"
 #include "platform/testing/MemoryStore.h"
+#include "platform/testing/PrintGeometry.h"
 #include "platform/testing/RecordingRenderer.h"
 #include "platform/text/TtfTextShaper.h"
 
