@@ -34,10 +34,7 @@ Stage& Stage::current() {
 
 Stage* Stage::currentOrNull() { return currentStage; }
 
-void Stage::setView(std::unique_ptr<View> view) {
-  view_ = std::move(view);
-  touches_.setDesignHeight(designSize().height);
-}
+void Stage::setView(std::unique_ptr<View> view) { view_ = std::move(view); }
 
 std::unique_ptr<View> Stage::createView(const std::string& title) const {
   if (viewFactory_) return viewFactory_(title);
@@ -52,8 +49,6 @@ Size Stage::visibleSize() const { return view_ ? view_->visibleSize() : Size{}; 
 
 void Stage::stepFrame(float dt) {
   if (!animating_) return;
-  // The design size may have changed since the view was set.
-  touches_.setDesignHeight(designSize().height);
   applyPendingScene();
   actions_.update(dt);
   scheduler_.update(dt);

@@ -58,7 +58,9 @@ std::vector<TouchListener*> TouchDispatcher::listenersInPriorityOrder() const {
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
   if (active_) return;
-  active_.emplace(id, location, designHeight_);
+  // Read the design size now: the game may choose it after the view was set.
+  const Stage* stage = Stage::currentOrNull();
+  active_.emplace(id, location, stage ? stage->designSize().height : 0.0f);
   claimed_.clear();
   for (TouchListener* listener : listenersInPriorityOrder()) {
     if (!isAlive(listener) || !listener->onTouchBegan) continue;

@@ -15,14 +15,11 @@ class Node;
 // running scene, or is hidden itself or through an ancestor, are not asked.
 class TouchDispatcher {
  public:
-  explicit TouchDispatcher(float designHeight = 0) : designHeight_(designHeight) {}
-
   // Keeps a listener for a node; returns it.
   TouchListener* addListener(Node& owner, std::unique_ptr<TouchListener> listener);
   void removeListener(TouchListener* listener);
   // Drops the listeners of a node that is going away.
   void forget(Node& owner);
-  void setDesignHeight(float height) { designHeight_ = height; }
 
   // Input, in world points. A second finger while one is down is ignored.
   void touchBegan(int id, Vec2 location);
@@ -41,7 +38,6 @@ class TouchDispatcher {
   void deliver(Phase phase, int id, Vec2 location);
   bool isAlive(const TouchListener* listener) const;
 
-  float designHeight_;
   std::vector<std::unique_ptr<TouchListener>> listeners_;
   std::optional<Touch> active_;
   std::vector<TouchListener*> claimed_;
