@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"chimney+water", false, true, true, false, "-11.0/秒", -110, GameData::KEY_DISMISS_BALL, 110},
                       TickCase{"water+machine", true, false, true, false, "-100.0/秒", -500, GameData::KEY_DISMISS_BALL, 1000},
                       TickCase{"chimney+battery", false, true, false, true, "-10.0/秒", -100, GameData::KEY_DISMISS_BALL, 100}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<TickCase>& tick) {
+      std::string name = tick.param.name;
       for (char& c : name) if (c == '+') c = '_';
       return name;
     });
