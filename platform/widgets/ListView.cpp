@@ -9,6 +9,11 @@ void ListView::setItemsMargin(float margin) {
   doLayout();
 }
 
+void ListView::setContentSize(Size size) {
+  ScrollView::setContentSize(size);
+  doLayout();
+}
+
 void ListView::doLayout() {
   float total = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {

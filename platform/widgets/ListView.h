@@ -29,6 +29,8 @@ class ListView : public ScrollView {
   float itemsMargin() const { return margin_; }
   // Places every item; the inner container grows to hold them all.
   void doLayout();
+  // Resizes the window; the items are placed again from its new top.
+  void setContentSize(Size size) override;
 
   const char* className() const override { return "ListView"; }
 

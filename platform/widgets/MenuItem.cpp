@@ -86,12 +86,13 @@ bool Menu::init() {
     selected_ = under;
     if (selected_) selected_->setSelected(true);
   };
-  listener->onTouchEnded = [this](Touch&, TouchEvent&) {
+  listener->onTouchEnded = [this](Touch& touch, TouchEvent&) {
     MenuItem* item = selected_;
     selected_ = nullptr;
     if (!item) return;
     item->setSelected(false);
-    item->activate();
+    // The finger may have been lifted elsewhere without a move in between.
+    if (itemAt(touch.location()) == item) item->activate();
   };
   listener->onTouchCancelled = [this](Touch&, TouchEvent&) {
     if (selected_) selected_->setSelected(false);

@@ -61,9 +61,10 @@ void ScrollView::startDragIfFar(Touch& touch) {
   const Vec2 moved = touch.location() - touch.startLocation();
   if (std::hypot(moved.x, moved.y) < kDragThreshold) return;
   dragging_ = true;
-  // The finger is scrolling now, not pressing whatever it started on.
+  // The finger is scrolling now, not pressing whatever it started on, even
+  // if it has slid off that widget meanwhile.
   inner_->walk([](Node& node) {
-    if (auto* widget = dynamic_cast<Widget*>(&node); widget && widget->isHighlighted()) widget->cancelPress();
+    if (auto* widget = dynamic_cast<Widget*>(&node)) widget->cancelPress();
   });
 }
 

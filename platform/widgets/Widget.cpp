@@ -56,7 +56,7 @@ bool Widget::hitTest(Vec2 worldPoint) const {
 }
 
 void Widget::cancelPress() {
-  if (!highlighted_ && pressCancelled_) return;
+  if (!touchHeld_) return;
   pressCancelled_ = true;
   setHighlighted(false);
 }
@@ -67,6 +67,7 @@ void Widget::notify(TouchEventType type) {
 
 bool Widget::handleTouchBegan(Touch& touch) {
   if (!enabled_ || !touchEnabled_ || !isVisibleOnScreen() || !hitTest(touch.location())) return false;
+  touchHeld_ = true;
   pressCancelled_ = false;
   setHighlighted(true);
   notify(TouchEventType::Began);
@@ -82,6 +83,7 @@ void Widget::handleTouchMoved(Touch& touch) {
 
 void Widget::handleTouchEnded(Touch& touch) {
   const bool clicked = !pressCancelled_ && enabled_ && hitTest(touch.location());
+  touchHeld_ = false;
   setHighlighted(false);
   if (clicked) {
     notify(TouchEventType::Ended);
@@ -94,6 +96,7 @@ void Widget::handleTouchEnded(Touch& touch) {
 }
 
 void Widget::handleTouchCancelled(Touch& touch) {
+  touchHeld_ = false;
   setHighlighted(false);
   notify(TouchEventType::Canceled);
   propagate(TouchEventType::Canceled, touch);

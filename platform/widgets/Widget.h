@@ -44,7 +44,8 @@ class Widget : public Node {
 
   // True when a world point lies on the widget and inside every clipping container around it.
   bool hitTest(Vec2 worldPoint) const;
-  // Ends the current press without a click (a scroll view took the touch over).
+  // Ends the current press without a click (a scroll view took the touch over);
+  // does nothing when no touch began on the widget.
   void cancelPress();
 
   // Whether this widget clips its children to its box (scroll views do).
@@ -77,6 +78,8 @@ class Widget : public Node {
   bool touchEnabled_ = false;
   bool swallow_ = true;
   bool highlighted_ = false;
+  // A touch began on the widget and has not ended; it may be off the widget now.
+  bool touchHeld_ = false;
   bool pressCancelled_ = false;
 };
 
