@@ -12,8 +12,7 @@
 #include "platform/widgets/MenuItem.h"
 #include "platform/widgets/ScrollView.h"
 #include "tests/platform/PictureFiles.h"
-#include "tests/platform/SceneFixture.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/ResourceFixture.h"
 
 namespace {
 
@@ -23,10 +22,6 @@ using platform::TouchEventType;
 using platform::Vec2;
 using platform::Widget;
 using Log = std::vector<std::string>;
-
-struct ResourceFolder {
-  TempFolder folder;
-};
 
 const char* stageName(TouchEventType type) {
   switch (type) {
@@ -40,9 +35,9 @@ const char* stageName(TouchEventType type) {
 
 // A stage whose resources are three 60 x 30 button pictures and a sheet of
 // three 40 x 20 menu item frames.
-class WidgetTest : public ResourceFolder, public SceneFixture {
+class WidgetTest : public ResourceFixture {
  protected:
-  WidgetTest() : SceneFixture({320, 480}, folder.path().string()) {
+  WidgetTest() {
     for (const char* name : {"btn.png", "btn_pre.png", "btn_dis.png"}) picture_files::writePng(folder.path() / name, 60, 30);
     picture_files::writePng(folder.path() / "menu.png", 64, 64);
     picture_files::writeSheet(folder.path() / "menu.plist", 2, "menu.png",
