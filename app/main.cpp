@@ -1,0 +1,44 @@
+// The desktop program: reads the command line and the touch script, points
+// the game at its server, and hands the game to the desktop runner.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "platform/sdl/CommandLine.h"
+#include "platform/sdl/DesktopRunner.h"
+#include "state/Utils.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int refuse(const std::string& message) {
+  std::cerr << "glacimo: " << message << "\n(see glacimo --help)\n";
+  return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const platform::CommandLine commandLine =
+      platform::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), GLACIMO_DEFAULT_ASSETS_DIR);
+  if (commandLine.helpRequested) {
+    std::cout << platform::usageText();
+    return 0;
+  }
+  if (!commandLine.options) return refuse(commandLine.error);
+  const platform::DesktopOptions& options = *commandLine.options;
+
+  // Everything is checked before the runner opens the saved game.
+  platform::TouchScript script;
+  if (options.script) script = platform::loadTouchScript(*options.script);
+  if (script.error) return refuse(*script.error);
+  if (options.server && !Utils::setServer(*options.server)) {
+    return refuse("--server wants an address such as http://localhost:8080, not \"" + *options.server + "\"");
+  }
+
+  platform::DesktopRunner runner(options, std::move(script.events), Utils::SITE_URL);
+  if (!runner.launch(std::make_unique<GameApp>())) return 1;
+  return runner.run();
+}

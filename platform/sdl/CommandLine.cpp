@@ -1,0 +1,171 @@
+#include "platform/sdl/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+template <class Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Size> parseFrame(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = parseNumber<int>(std::string_view(text).substr(0, x));
+  const auto height = parseNumber<int>(std::string_view(text).substr(x + 1));
+  if (!width || !height || *width < 16 || *height < 16 || *width > 8192 || *height > 8192) return std::nullopt;
+  return Size{static_cast<float>(*width), static_cast<float>(*height)};
+}
+
+std::optional<FontLocation> parseFont(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  // "PATH:FACE" when what follows the last colon is a face number, else the whole text is the path.
+  if (const auto colon = text.rfind(':'); colon != std::string::npos && colon > 0) {
+    if (const auto face = parseNumber<int>(std::string_view(text).substr(colon + 1)); face && *face >= 0) {
+      return FontLocation{text.substr(0, colon), *face};
+    }
+  }
+  return FontLocation{text, 0};
+}
+
+bool positive(double value) { return std::isfinite(value) && value > 0; }
+
+// Applies a flag's value to the options; an error text when the value is unusable.
+using ValueRule = std::function<std::optional<std::string>(const std::string& value, DesktopOptions& options)>;
+
+// A flag whose value is a file or folder path, stored in member.
+ValueRule pathRule(std::string flag, std::optional<std::filesystem::path> DesktopOptions::*member, std::string what) {
+  return [flag = std::move(flag), member, what = std::move(what)](const std::string& value,
+                                                                 DesktopOptions& options) -> std::optional<std::string> {
+    if (value.empty()) return flag + " wants " + what;
+    options.*member = value;
+    return std::nullopt;
+  };
+}
+
+const std::map<std::string, ValueRule>& valueFlags() {
+  static const std::map<std::string, ValueRule> rules = {
+      {"--frame",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         const auto frame = parseFrame(value);
+         if (!frame) return "--frame wants WIDTHxHEIGHT in pixels (16 to 8192), e.g. 720x1280, not \"" + value + "\"";
+         options.frame = *frame;
+         return std::nullopt;
+       }},
+      {"--zoom",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         const auto zoom = parseNumber<float>(value);
+         if (!zoom || !positive(*zoom) || *zoom > 8) return "--zoom wants a factor above 0 and up to 8, not \"" + value + "\"";
+         options.zoom = *zoom;
+         return std::nullopt;
+       }},
+      {"--data-dir", pathRule("--data-dir", &DesktopOptions::dataDir, "a folder")},
+      {"--server",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         if (value.empty()) return "--server wants an address such as http://localhost:8080";
+         options.server = value;
+         return std::nullopt;
+       }},
+      {"--seconds",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         const auto seconds = parseNumber<double>(value);
+         if (!seconds || !positive(*seconds)) return "--seconds wants a number of seconds above 0, not \"" + value + "\"";
+         options.seconds = *seconds;
+         return std::nullopt;
+       }},
+      {"--script", pathRule("--script", &DesktopOptions::script, "a file")},
+      {"--screenshot", pathRule("--screenshot", &DesktopOptions::screenshot, "a file")},
+      {"--seed",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         const auto seed = parseNumber<std::uint64_t>(value);
+         if (!seed) return "--seed wants a whole number of 0 or more, not \"" + value + "\"";
+         options.seed = *seed;
+         return std::nullopt;
+       }},
+      {"--dump-scene", pathRule("--dump-scene", &DesktopOptions::sceneDump, "a file")},
+      {"--font",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         options.font = parseFont(value);
+         if (!options.font) return "--font wants PATH or PATH:FACE";
+         return std::nullopt;
+       }},
+      {"--assets",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         if (value.empty()) return "--assets wants a folder";
+         options.assets = value;
+         return std::nullopt;
+       }},
+  };
+  return rules;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets) {
+  DesktopOptions options;
+  options.assets = defaultAssets;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string flag = arguments[i];
+    std::optional<std::string> inlineValue;
+    // "--flag=value" is the same as "--flag value".
+    if (const auto equals = flag.find('='); flag.starts_with("--") && equals != std::string::npos) {
+      inlineValue = flag.substr(equals + 1);
+      flag.resize(equals);
+    }
+    if (flag == "--help" || flag == "-h") return {std::nullopt, true, ""};
+    if (flag == "--headless" || flag == "--log-touches") {
+      if (inlineValue) return {std::nullopt, false, flag + " takes no value"};
+      (flag == "--headless" ? options.headless : options.logTouches) = true;
+      continue;
+    }
+    const auto rule = valueFlags().find(flag);
+    if (rule == valueFlags().end()) return {std::nullopt, false, "unknown flag \"" + arguments[i] + "\""};
+    if (!inlineValue && i + 1 >= arguments.size()) return {std::nullopt, false, flag + " needs a value"};
+    const std::string value = inlineValue ? *inlineValue : arguments[++i];
+    if (auto error = rule->second(value, options)) return {std::nullopt, false, *error};
+  }
+  if (options.headless && !options.seconds) {
+    return {std::nullopt, false, "--headless needs --seconds: frames run back to back and would never stop"};
+  }
+  return {options, false, ""};
+}
+
+std::string usageText() {
+  return R"(Usage: glacimo [options]
+
+Plays Glacimo Factory in a window.
+
+  --frame WxH          device frame in pixels (default 720x1280); the game lays out for it
+  --zoom F             window size = frame x F (default: as large as fits the screen, at most 1)
+  --data-dir DIR       folder of the saved game (default: $GLACIMO_DATA_DIR, else
+                       $XDG_DATA_HOME/glacimo, else ~/.local/share/glacimo)
+  --server URL         the gift server's address, e.g. http://localhost:8080
+  --headless           no window and no sound: frames run back to back, each one
+                       animation interval long (needs --seconds)
+  --seconds S          quit after S seconds of run time
+  --script FILE        timed touches, one a line: "AT tap X Y", "AT drag X1 Y1 X2 Y2 DURATION",
+                       "AT background", "AT foreground" (AT in seconds of run time,
+                       points in design coordinates, origin bottom-left; # starts a comment)
+  --screenshot FILE    write the last frame as a PNG at exit
+  --seed N             seed the game's random numbers
+  --dump-scene FILE    write the scene tree as JSON at exit
+  --font PATH[:FACE]   the font for texts (default: $GLACIMO_FONT, else the system's
+                       Traditional Chinese font)
+  --assets DIR         the folder that holds the art folders xhd, hd and sd
+  --log-touches        log every touch as the game receives it
+  --help               show this text
+
+Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line.
+)";
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/DesktopOptions.h"
+
+namespace platform {
+
+// The outcome of reading the command line: options to run with, a request
+// for help, or an error that names the offending flag.
+struct CommandLine {
+  std::optional<DesktopOptions> options;
+  bool helpRequested = false;
+  std::string error;
+
+  // 0 for help, 2 for an error; meaningless when options are set.
+  int exitStatus() const { return helpRequested ? 0 : 2; }
+};
+
+// Reads the program's arguments (without the program name); defaultAssets is used without --assets.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets);
+
+// The --help text.
+std::string usageText();
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/text/FontLocation.h"
+
+namespace platform {
+
+// How the desktop program runs the game, as chosen on its command line.
+struct DesktopOptions {
+  Size frame{720, 1280};                         // the device frame in pixels
+  std::optional<float> zoom;                     // window size / frame size; unset = fit the screen
+  std::optional<std::filesystem::path> dataDir;  // unset = the default data folder
+  std::optional<std::string> server;             // the gift server's base address
+  bool headless = false;                         // no window, no sound, frames back to back
+  std::optional<double> seconds;                 // quit after this much run time
+  std::optional<std::filesystem::path> script;   // timed touches to play
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::filesystem::path> sceneDump;
+  std::optional<FontLocation> font;
+  std::filesystem::path assets;                  // the folder holding "xhd", "hd" and "sd"
+  bool logTouches = false;                       // log every touch as the game receives it
+};
+
+}  // namespace platform

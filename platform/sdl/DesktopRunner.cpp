@@ -1,0 +1,340 @@
+#include "platform/sdl/DesktopRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Stage.h"
+#include "platform/sdl/BrowserFacebookShare.h"
+#include "platform/sdl/BrowserUrlOpener.h"
+#include "platform/sdl/CurlHttpClient.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/DesktopMessageBox.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SceneDump.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SilentAudio.h"
+#include "platform/sdl/SoftwareCanvas.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/text/TtfTextShaper.h"
+
+namespace platform {
+
+namespace {
+
+// A frame that took longer than this (a stall, a debugger) counts as this long.
+constexpr double kLongestFrame = 0.25;
+constexpr const char* kWindowTitle = "Glacimo Factory";
+
+const char* phaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Cancelled: return "cancelled";
+  }
+  return "?";
+}
+
+// The zoom that shows the whole frame on the screen's usable area, never enlarged.
+float zoomToFit(Size frame) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 0.5f;
+  // Leave room for the window's title bar and borders.
+  const float fit = std::min(0.9f * static_cast<float>(usable.w) / frame.width, 0.9f * static_cast<float>(usable.h) / frame.height);
+  return std::min(1.0f, fit);
+}
+
+FontLocation chosenFont(const DesktopOptions& options) {
+  if (options.font) return *options.font;
+  if (auto found = findGameFont()) return *found;
+  log("no font for Traditional Chinese found: texts will be empty (set GLACIMO_FONT or --font)");
+  return {};
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl)
+    : options_(std::move(options)),
+      scriptEvents_(std::move(script)),
+      siteUrl_(std::move(siteUrl)),
+      session_(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
+
+DesktopRunner::~DesktopRunner() {
+  // The scene may still play or stop sounds and touch the store while it goes.
+  stage_.reset();
+  application_.reset();
+  textShaper_.reset();
+}
+
+bool DesktopRunner::launch(std::unique_ptr<Application> application) {
+  if (!session_.ok()) return false;
+  application_ = std::move(application);
+  const GraphicsContextAttributes bits = application_->graphicsContextAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencilBits);
+  if (!options_.headless && !openWindow()) return false;
+
+  installServices();
+  textShaper_ = std::make_unique<TtfTextShaper>(chosenFont(options_));
+  stage_ = std::make_unique<Stage>(textureLoader_, *textShaper_);
+  stage_->resources().setRoot(options_.assets.string());
+  const Size frame = options_.frame;
+  stage_->setViewFactory([frame](const std::string& title) { return std::make_unique<View>(title, frame); });
+
+  if (!application_->applicationDidFinishLaunching()) {
+    log("the game did not launch");
+    return false;
+  }
+  if (!stage_->view()) stage_->setView(stage_->createView(kWindowTitle));
+  script_.emplace(scriptEvents_, stage_->animationInterval());
+  if (window_) SDL_ShowWindow(window_.get());
+  return true;
+}
+
+bool DesktopRunner::openWindow() {
+  const float zoom = options_.zoom.value_or(zoomToFit(options_.frame));
+  const int width = std::max(1, static_cast<int>(std::lround(options_.frame.width * zoom)));
+  const int height = std::max(1, static_cast<int>(std::lround(options_.frame.height * zoom)));
+  // The first click into an inactive window is a touch too, as on a phone.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    log("cannot open the window: %s", SDL_GetError());
+    return false;
+  }
+  windowRenderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!windowRenderer_) windowRenderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!windowRenderer_) {
+    log("cannot draw into the window: %s", SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(windowRenderer_.get(), &info) == 0) log("drawing with SDL's %s renderer", info.name);
+  int outputWidth = width;
+  int outputHeight = height;
+  SDL_GetRendererOutputSize(windowRenderer_.get(), &outputWidth, &outputHeight);
+  outputScale_ = static_cast<float>(outputWidth) / options_.frame.width;
+  return true;
+}
+
+void DesktopRunner::installServices() {
+  store_ = std::make_unique<SqliteStore>(options_.dataDir.value_or(defaultDataFolder()));
+  if (options_.headless) {
+    audio_ = std::make_unique<SilentAudio>();
+  } else {
+    audio_ = openAudioOrSilence();
+  }
+  http_ = std::make_unique<CurlHttpClient>();
+  if (options_.headless) {
+    // Nobody watches a headless run: log the address instead of starting a browser.
+    urlOpener_ = std::make_unique<BrowserUrlOpener>([](const std::string& url) {
+      log("would open %s in the browser", url.c_str());
+      return true;
+    });
+  } else {
+    urlOpener_ = std::make_unique<BrowserUrlOpener>();
+  }
+  messageBox_ = std::make_unique<DesktopMessageBox>(window_.get());
+  host_ = std::make_unique<DesktopHost>(*urlOpener_, siteUrl_);
+  facebook_ = std::make_unique<BrowserFacebookShare>(*urlOpener_, mainQueue_, siteUrl_);
+  random_.seed(options_.seed.value_or(std::random_device{}()));
+
+  Services& registry = services();
+  registry.setAudio(*audio_);
+  registry.setStore(*store_);
+  registry.setHttp(*http_);
+  registry.setUrlOpener(*urlOpener_);
+  registry.setFacebook(*facebook_);
+  registry.setHost(*host_);
+  registry.setMessageBox(*messageBox_);
+  registry.setClock(clock_);
+  registry.setRandom(random_);
+}
+
+int DesktopRunner::run() {
+  if (options_.headless) {
+    runHeadless();
+  } else {
+    runWindowed();
+  }
+  return writeExitFiles() ? 0 : 1;
+}
+
+bool DesktopRunner::timeIsUp() const { return options_.seconds && runTime_ >= *options_.seconds - 1e-9; }
+
+void DesktopRunner::runHeadless() {
+  while (!timeIsUp()) advance(stage_->animationInterval());
+}
+
+void DesktopRunner::runWindowed() {
+  limiter_.restart();
+  while (!quitRequested_ && !timeIsUp()) {
+    if (!stage_->isAnimating()) {
+      waitWhileStopped();
+      continue;
+    }
+    for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
+    if (quitRequested_) break;
+    const double interval = stage_->animationInterval();
+    advance(std::clamp(limiter_.waitForNextFrame(interval), 0.0, kLongestFrame));
+    drawWindow();
+  }
+}
+
+void DesktopRunner::waitWhileStopped() {
+  // No frames while the game has stopped its loop: sleep in SDL until an
+  // event comes, or until the script or the time limit needs the runner.
+  std::optional<double> wake;
+  if (script_ && !script_->finished()) wake = script_->nextTime();
+  if (options_.seconds) wake = std::min(wake.value_or(*options_.seconds), *options_.seconds);
+  const auto before = FrameLimiter::Clock::now();
+  SDL_Event event;
+  bool got = false;
+  if (wake) {
+    const double seconds = std::max(0.0, *wake - runTime_);
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(seconds * 1000))) != 0;
+  } else {
+    got = SDL_WaitEvent(&event) != 0;
+  }
+  const double slept = std::chrono::duration<double>(FrameLimiter::Clock::now() - before).count();
+  if (got) handleEvent(event);
+  advance(slept);
+  drawWindow();
+  limiter_.restart();
+}
+
+void DesktopRunner::advance(double dt) {
+  runTime_ += dt;
+  if (script_) {
+    for (const ScriptStep& step : script_->takeDue(runTime_)) applyScriptStep(step);
+  }
+  mainQueue_.drain();
+  http_->pollCompletions();
+  if (stage_->isAnimating()) stage_->stepFrame(static_cast<float>(dt));
+}
+
+void DesktopRunner::drawWindow() {
+  if (!windowRenderer_ || !stage_->view()) return;
+  SdlRenderer renderer(windowRenderer_, *stage_->view(), outputScale_);
+  renderer.clear({0, 0, 0, 255});
+  stage_->render(renderer);
+  SDL_RenderPresent(windowRenderer_.get());
+}
+
+void DesktopRunner::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quitRequested_ = true;
+      return;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) quitRequested_ = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      enterBackground();
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      enterForeground();
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          enterBackground();
+          return;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          enterForeground();
+          return;
+        case SDL_WINDOWEVENT_CLOSE:
+          quitRequested_ = true;
+          return;
+        default:
+          return;
+      }
+    default:
+      break;
+  }
+  int width = 0;
+  int height = 0;
+  if (window_) SDL_GetWindowSize(window_.get(), &width, &height);
+  const Size windowSize{static_cast<float>(width), static_cast<float>(height)};
+  if (const auto signal = touchSignalFor(event, windowSize, options_.frame)) handleTouch(*signal);
+}
+
+void DesktopRunner::handleTouch(const TouchSignal& signal) {
+  if (!stage_->view()) return;
+  touch(signal.phase, signal.id, stage_->view()->framePixelToWorld(signal.framePixel));
+}
+
+void DesktopRunner::touch(TouchPhase phase, int id, Vec2 world) {
+  if (options_.logTouches) log("touch %s at %.1f, %.1f", phaseName(phase), world.x, world.y);
+  TouchDispatcher& touches = stage_->touches();
+  switch (phase) {
+    case TouchPhase::Began: touches.touchBegan(id, world); return;
+    case TouchPhase::Moved: touches.touchMoved(id, world); return;
+    case TouchPhase::Ended: touches.touchEnded(id, world); return;
+    case TouchPhase::Cancelled: touches.touchCancelled(id, world); return;
+  }
+}
+
+void DesktopRunner::applyScriptStep(const ScriptStep& step) {
+  // Script touches use their own identifier, apart from the mouse's and the fingers'.
+  constexpr int kScriptTouch = -1;
+  switch (step.kind) {
+    case ScriptStep::Kind::TouchBegan: touch(TouchPhase::Began, kScriptTouch, step.point); return;
+    case ScriptStep::Kind::TouchMoved: touch(TouchPhase::Moved, kScriptTouch, step.point); return;
+    case ScriptStep::Kind::TouchEnded: touch(TouchPhase::Ended, kScriptTouch, step.point); return;
+    case ScriptStep::Kind::Background: enterBackground(); return;
+    case ScriptStep::Kind::Foreground: enterForeground(); return;
+  }
+}
+
+void DesktopRunner::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  log("the game goes to the background");
+  stage_->touches().cancelActiveTouch();
+  application_->applicationDidEnterBackground();
+}
+
+void DesktopRunner::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  log("the game comes back to the foreground");
+  application_->applicationWillEnterForeground();
+  limiter_.restart();
+}
+
+bool DesktopRunner::writeExitFiles() {
+  bool written = true;
+  if (options_.screenshot) {
+    SoftwareCanvas canvas(static_cast<int>(options_.frame.width), static_cast<int>(options_.frame.height));
+    canvas.draw(*stage_);
+    written = canvas.savePng(options_.screenshot->string()) && written;
+  }
+  if (options_.sceneDump) {
+    std::ofstream file(*options_.sceneDump, std::ios::binary);
+    if (Scene* scene = stage_->runningScene()) file << sceneToJson(*scene);
+    if (!file) {
+      log("cannot write the scene dump %s", options_.sceneDump->string().c_str());
+      written = false;
+    }
+  }
+  return written;
+}
+
+}  // namespace platform

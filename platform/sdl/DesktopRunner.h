@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/DesktopOptions.h"
+#include "platform/sdl/FrameLimiter.h"
+#include "platform/sdl/MainThreadQueue.h"
+#include "platform/sdl/ScriptPlayer.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlTextureLoader.h"
+#include "platform/sdl/TouchInput.h"
+#include "platform/services/SeededRandom.h"
+#include "platform/services/SystemClock.h"
+
+namespace platform {
+
+class Application;
+class Audio;
+class BrowserFacebookShare;
+class BrowserUrlOpener;
+class CurlHttpClient;
+class DesktopHost;
+class DesktopMessageBox;
+class KeyValueStore;
+class Stage;
+class TtfTextShaper;
+
+// Runs the game on the desktop: it owns the window (or, headless, none),
+// the sound, the saved game, the network and the stage, installs them as the
+// game's services, launches the application and drives the frame loop.
+//
+// Run time is what --seconds and script times count: the frames' time while
+// the game runs, and the time spent in the background (real time in a
+// window, one frame interval per loop round when headless).
+class DesktopRunner {
+ public:
+  // siteUrl is the game's site, which the LINE and Facebook shares link to.
+  DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl);
+  // Tears the scene and stage down before SDL stops.
+  ~DesktopRunner();
+  DesktopRunner(const DesktopRunner&) = delete;
+  DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+  // Opens the window and sound (unless headless), the store and the stage, then launches the application; false when any of it fails.
+  bool launch(std::unique_ptr<Application> application);
+  // Runs frames until the window closes or run time reaches --seconds, then writes the screenshot and scene dump; the exit status.
+  int run();
+
+  // One round of the loop without a window: due script steps, queued callbacks, and a frame of dt when the stage animates.
+  void advance(double dt);
+  // Writes the screenshot and scene dump that the options ask for; false when one could not be written.
+  bool writeExitFiles();
+
+  Stage& stage() { return *stage_; }
+  double runTime() const { return runTime_; }
+  bool inBackground() const { return background_; }
+  // The lifecycle calls of hiding and showing the window; repeated calls do nothing.
+  void enterBackground();
+  void enterForeground();
+
+ private:
+  bool openWindow();
+  void installServices();
+  void runWindowed();
+  void runHeadless();
+  bool timeIsUp() const;
+  void waitWhileStopped();
+  void handleEvent(const SDL_Event& event);
+  void handleTouch(const TouchSignal& signal);
+  void applyScriptStep(const ScriptStep& step);
+  void touch(TouchPhase phase, int id, Vec2 world);
+  void drawWindow();
+
+  DesktopOptions options_;
+  std::vector<ScriptEvent> scriptEvents_;
+  std::string siteUrl_;
+  std::optional<ScriptPlayer> script_;
+
+  SdlSession session_;
+  WindowPtr window_;
+  SharedRenderer windowRenderer_;
+  float outputScale_ = 1;
+
+  SystemClock clock_;
+  SeededRandom random_;
+  MainThreadQueue mainQueue_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<CurlHttpClient> http_;
+  std::unique_ptr<BrowserUrlOpener> urlOpener_;
+  std::unique_ptr<DesktopMessageBox> messageBox_;
+  std::unique_ptr<DesktopHost> host_;
+  std::unique_ptr<BrowserFacebookShare> facebook_;
+
+  SdlTextureLoader textureLoader_;
+  std::unique_ptr<TtfTextShaper> textShaper_;
+  std::unique_ptr<Stage> stage_;
+  std::unique_ptr<Application> application_;
+
+  FrameLimiter limiter_;
+  double runTime_ = 0;
+  bool background_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Renderer.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform {
+
+class View;
+
+// Draws the scene through an SDL renderer (a window's or a software
+// surface's). World points go through the view to frame pixels, then are
+// multiplied by outputScale for a window shown larger or smaller than the frame.
+// A texture is uploaded on its first draw and kept in its backend slot, so an
+// unchanged picture or label costs one copy call per frame and no upload.
+class SdlRenderer : public Renderer {
+ public:
+  // Draws with renderer; view and renderer must outlive this object.
+  SdlRenderer(SharedRenderer renderer, const View& view, float outputScale = 1);
+
+  void drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) override;
+  void fillRect(const Rect& worldRect, Color4B color) override;
+  void pushClip(const Rect& worldRect) override;
+  void popClip() override;
+
+  // Clears the whole output with a colour (clips do not apply).
+  void clear(Color4B color);
+
+ private:
+  SDL_FRect toPixels(const Rect& worldRect) const;
+  SDL_Texture* uploaded(const Texture& texture);
+  void applyClip();
+  bool clippedAway() const { return !clips_.empty() && clips_.back().size.width <= 0; }
+
+  SharedRenderer renderer_;
+  const View& view_;
+  float outputScale_;
+  // The clip in force after each push: the intersection with all enclosing clips.
+  std::vector<Rect> clips_;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/sdl/SoftwareCanvas.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "platform/core/Stage.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+SoftwareCanvas::SoftwareCanvas(int width, int height)
+    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+  if (!surface_) {
+    log("cannot make a %dx%d canvas: %s", width, height, SDL_GetError());
+    return;
+  }
+  renderer_ = shareRenderer(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) log("cannot make a software renderer: %s", SDL_GetError());
+}
+
+void SoftwareCanvas::draw(Stage& stage) {
+  if (!renderer_ || !stage.view()) return;
+  SdlRenderer renderer(renderer_, *stage.view());
+  renderer.clear({0, 0, 0, 255});
+  stage.render(renderer);
+  SDL_RenderFlush(renderer_.get());
+}
+
+Color4B SoftwareCanvas::pixelAt(int x, int y) {
+  if (!renderer_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+  SDL_RenderFlush(renderer_.get());
+  std::uint32_t value = 0;
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+  std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
+  Color4B color;
+  SDL_GetRGBA(value, surface_->format, &color.r, &color.g, &color.b, &color.a);
+  return color;
+}
+
+bool SoftwareCanvas::savePng(const std::string& path) {
+  if (!renderer_) return false;
+  SDL_RenderFlush(renderer_.get());
+  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
+    log("cannot write screenshot %s: %s", path.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform {
+
+class Stage;
+
+// An offscreen picture of the frame drawn by SDL's software renderer: the
+// headless game's screenshots, and tests and benchmarks of drawing.
+class SoftwareCanvas {
+ public:
+  // A black canvas of width x height pixels; ok() is false when SDL could not make it.
+  SoftwareCanvas(int width, int height);
+  bool ok() const { return renderer_ != nullptr; }
+
+  // Clears the canvas and draws the stage's running scene through its view.
+  void draw(Stage& stage);
+  // The canvas's renderer, for drawing by hand.
+  const SharedRenderer& renderer() const { return renderer_; }
+  // The colour of one pixel (origin top-left); finishes pending drawing first.
+  Color4B pixelAt(int x, int y);
+  // Writes the canvas as a PNG file; false with a log line on failure.
+  bool savePng(const std::string& path);
+
+ private:
+  SurfacePtr surface_;
+  SharedRenderer renderer_;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+
+// One line of a touch script. Times are seconds of run time, points design coordinates (y up).
+struct ScriptEvent {
+  enum class Kind { Tap, Drag, Background, Foreground };
+  double at = 0;
+  Kind kind = Kind::Tap;
+  Vec2 from;
+  Vec2 to;              // drags only
+  double duration = 0;  // drags only
+
+  bool operator==(const ScriptEvent&) const = default;
+};
+
+// A parsed script, or the first error as "file:line: message".
+struct TouchScript {
+  std::vector<ScriptEvent> events;
+  std::optional<std::string> error;
+};
+
+// Parses script text; sourceName names it in errors.
+TouchScript parseTouchScript(const std::string& text, const std::string& sourceName);
+// Reads and parses a script file; an unreadable file is an error too.
+TouchScript loadTouchScript(const std::filesystem::path& file);
+
+}  // namespace platform
