@@ -111,6 +111,10 @@ const std::map<std::string, ValueRule>& valueFlags() {
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets) {
+  // Help wins over anything else on the line, even a bad flag.
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") return {std::nullopt, true, ""};
+  }
   DesktopOptions options;
   options.assets = defaultAssets;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -121,7 +125,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const st
       inlineValue = flag.substr(equals + 1);
       flag.resize(equals);
     }
-    if (flag == "--help" || flag == "-h") return {std::nullopt, true, ""};
     if (flag == "--headless" || flag == "--log-touches") {
       if (inlineValue) return {std::nullopt, false, flag + " takes no value"};
       (flag == "--headless" ? options.headless : options.logTouches) = true;

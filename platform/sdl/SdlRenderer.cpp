@@ -49,11 +49,15 @@ SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
   return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
+SDL_Texture* SdlRenderer::uploadOf(const Texture& texture) const {
+  const auto* existing = std::any_cast<std::shared_ptr<TextureUpload>>(&texture.backendData());
+  if (existing && (*existing)->owner.lock() == renderer_) return (*existing)->texture;
+  return nullptr;
+}
+
 SDL_Texture* SdlRenderer::uploaded(const Texture& texture) {
+  if (SDL_Texture* existing = uploadOf(texture)) return existing;
   std::any& slot = texture.backendData();
-  if (auto* existing = std::any_cast<std::shared_ptr<TextureUpload>>(&slot)) {
-    if ((*existing)->owner.lock() == renderer_) return (*existing)->texture;
-  }
   if (!texture.pixels()) return nullptr;
   SDL_Texture* made = upload(renderer_.get(), *texture.pixels());
   if (!made) {

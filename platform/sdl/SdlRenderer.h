@@ -26,6 +26,8 @@ class SdlRenderer : public Renderer {
 
   // Clears the whole output with a colour (clips do not apply).
   void clear(Color4B color);
+  // The upload of texture to this renderer, or null before its first draw here.
+  SDL_Texture* uploadOf(const Texture& texture) const;
 
  private:
   SDL_FRect toPixels(const Rect& worldRect) const;

@@ -37,6 +37,9 @@ std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>&
   const auto at = number(words[0]);
   if (!at || *at < 0) return "the time \"" + words[0] + "\" is not a number of seconds of 0 or more";
   const std::string& verb = words[1];
+  if ((verb == "background" || verb == "foreground") && words.size() > 2) {
+    return "\"" + verb + "\" takes nothing after it";
+  }
   const auto values = numbers(words);
   const std::size_t wanted = verb == "tap" ? 2 : verb == "drag" ? 5 : 0;
   if (verb != "tap" && verb != "drag" && verb != "background" && verb != "foreground") {

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/CommandLine.h"
+
+namespace platform {
+namespace {
+
+CommandLine parse(std::vector<std::string> arguments) { return parseCommandLine(arguments, "/default/assets"); }
+
+TEST(CommandLine, DefaultsWithoutFlags) {
+  const CommandLine result = parse({});
+  ASSERT_TRUE(result.options) << result.error;
+  EXPECT_EQ(result.options->frame, (Size{720, 1280}));
+  EXPECT_FALSE(result.options->zoom);
+  EXPECT_FALSE(result.options->headless);
+  EXPECT_FALSE(result.options->dataDir);
+  EXPECT_EQ(result.options->assets, "/default/assets");
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+  const CommandLine result = parse({"--frame", "1080x1920", "--zoom", "0.25", "--data-dir", "/tmp/save", "--server",
+                                    "http://localhost:8080", "--headless", "--seconds", "12.5", "--script", "taps.txt",
+                                    "--screenshot", "shot.png", "--seed", "42", "--dump-scene", "scene.json", "--font",
+                                    "/fonts/cjk.ttc:2", "--assets", "/art", "--log-touches"});
+  ASSERT_TRUE(result.options) << result.error;
+  const DesktopOptions& options = *result.options;
+  EXPECT_EQ(options.frame, (Size{1080, 1920}));
+  EXPECT_FLOAT_EQ(*options.zoom, 0.25f);
+  EXPECT_EQ(*options.dataDir, "/tmp/save");
+  EXPECT_EQ(*options.server, "http://localhost:8080");
+  EXPECT_TRUE(options.headless);
+  EXPECT_DOUBLE_EQ(*options.seconds, 12.5);
+  EXPECT_EQ(*options.script, "taps.txt");
+  EXPECT_EQ(*options.screenshot, "shot.png");
+  EXPECT_EQ(*options.seed, 42u);
+  EXPECT_EQ(*options.sceneDump, "scene.json");
+  EXPECT_EQ(options.font->path, "/fonts/cjk.ttc");
+  EXPECT_EQ(options.font->faceIndex, 2);
+  EXPECT_EQ(options.assets, "/art");
+  EXPECT_TRUE(options.logTouches);
+}
+
+TEST(CommandLine, AcceptsFlagEqualsValue) {
+  const CommandLine result = parse({"--frame=480x800", "--zoom=1"});
+  ASSERT_TRUE(result.options) << result.error;
+  EXPECT_EQ(result.options->frame, (Size{480, 800}));
+  EXPECT_FLOAT_EQ(*result.options->zoom, 1.0f);
+}
+
+TEST(CommandLine, FontWithoutFaceNumberKeepsWholePath) {
+  const CommandLine result = parse({"--font", "/fonts/odd:name.ttf"});
+  ASSERT_TRUE(result.options) << result.error;
+  EXPECT_EQ(result.options->font->path, "/fonts/odd:name.ttf");
+  EXPECT_EQ(result.options->font->faceIndex, 0);
+}
+
+TEST(CommandLine, HelpExitsWithZero) {
+  for (const char* flag : {"--help", "-h"}) {
+    const CommandLine result = parse({"--frame", "bad", flag});
+    EXPECT_FALSE(result.options);
+    EXPECT_TRUE(result.helpRequested) << flag;
+    EXPECT_EQ(result.exitStatus(), 0);
+  }
+  EXPECT_NE(usageText().find("--dump-scene FILE"), std::string::npos);
+}
+
+struct BadCommandLine {
+  std::vector<std::string> arguments;
+  std::string named;  // what the message must mention
+};
+
+class CommandLineErrors : public testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(CommandLineErrors, NameTheFlagAndExitWithTwo) {
+  const CommandLine result = parse(GetParam().arguments);
+  EXPECT_FALSE(result.options);
+  EXPECT_FALSE(result.helpRequested);
+  EXPECT_EQ(result.exitStatus(), 2);
+  EXPECT_NE(result.error.find(GetParam().named), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineErrors,
+    testing::Values(BadCommandLine{{"--fly"}, "\"--fly\""}, BadCommandLine{{"--frame", "720"}, "--frame"},
+                    BadCommandLine{{"--frame", "720x"}, "--frame"}, BadCommandLine{{"--frame", "0x1280"}, "--frame"},
+                    BadCommandLine{{"--frame", "720x1280px"}, "--frame"}, BadCommandLine{{"--zoom", "0"}, "--zoom"},
+                    BadCommandLine{{"--zoom", "big"}, "--zoom"}, BadCommandLine{{"--seconds", "-1"}, "--seconds"},
+                    BadCommandLine{{"--seconds", "nan"}, "--seconds"}, BadCommandLine{{"--seed", "-3"}, "--seed"},
+                    BadCommandLine{{"--seed", "7up"}, "--seed"}, BadCommandLine{{"--script"}, "--script needs a value"},
+                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--headless=yes"}, "--headless"},
+                    BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"}));
+
+}  // namespace
+}  // namespace platform
