@@ -20,8 +20,8 @@ std::optional<FontLocation> fromSetting(const char* setting) {
   return location;
 }
 
-std::optional<FontLocation> fromFontconfig() {
-  if (!FcInit()) return std::nullopt;
+// Needs fontconfig started; every pattern is freed before it returns.
+std::optional<FontLocation> matchChineseFont() {
   const auto destroyPattern = [](FcPattern* pattern) { FcPatternDestroy(pattern); };
   std::unique_ptr<FcPattern, decltype(destroyPattern)> pattern(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-tw")),
                                                                destroyPattern);
@@ -37,6 +37,18 @@ std::optional<FontLocation> fromFontconfig() {
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
   return FontLocation{reinterpret_cast<const char*>(file), index};
+}
+
+std::optional<FontLocation> fromFontconfig() {
+  // Looked up once: the system's fonts do not change under a running game.
+  static const std::optional<FontLocation> found = [] {
+    if (!FcInit()) return std::optional<FontLocation>{};
+    auto match = matchChineseFont();
+    // The answer is copied out and nothing else uses fontconfig: free its configuration.
+    FcFini();
+    return match;
+  }();
+  return found;
 }
 
 }  // namespace
