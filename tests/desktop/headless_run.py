@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Runs the game without a window: a scripted tap reaches the game, the
+screenshot shows a picture, and bad flags or script lines stop the program
+with status 2 before it touches the saved game."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngcheck import distinct_colours  # noqa: E402
+
+GAME = sys.argv[1]
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def run(arguments, timeout=60):
+    return subprocess.run([GAME] + arguments, capture_output=True, text=True, timeout=timeout)
+
+
+with tempfile.TemporaryDirectory() as folder:
+    data = os.path.join(folder, "save")
+    shot = os.path.join(folder, "shot.png")
+    scene = os.path.join(folder, "scene.json")
+    script = os.path.join(folder, "taps.txt")
+    with open(script, "w") as f:
+        f.write("# the splash is over after half a second\n1.0 tap 160 100\n1.5 background\n2.0 foreground\n")
+
+    result = run(["--headless", "--seconds", "3", "--data-dir", data, "--script", script, "--screenshot", shot,
+                  "--dump-scene", scene, "--log-touches", "--seed", "7"])
+    check(result.returncode == 0, "headless run exits with 0, got %d: %s" % (result.returncode, result.stderr[-2000:]))
+    check("touch began at 160.0, 100.0" in result.stderr, "the scripted tap reached the game")
+    check("touch ended at 160.0, 100.0" in result.stderr, "the scripted tap ended")
+    check("the game goes to the background" in result.stderr, "the script sent the game to the background")
+    check("the game comes back to the foreground" in result.stderr, "the script brought the game back")
+    check(os.path.exists(os.path.join(data, "store.db")), "the run made its saved game")
+    check(os.path.exists(shot), "the screenshot was written")
+    if os.path.exists(shot):
+        colours, width, height = distinct_colours(shot)
+        check((width, height) == (720, 1280), "the screenshot has the frame's size, got %dx%d" % (width, height))
+        check(colours > 20, "the screenshot shows pictures, not a flat frame (%d colours)" % colours)
+    check(os.path.exists(scene) and '"class": "Scene"' in open(scene).read(), "the scene dump was written")
+
+    bad_script = os.path.join(folder, "bad.txt")
+    with open(bad_script, "w") as f:
+        f.write("1 tap 10 10\n2 tap 10\n")
+    untouched = os.path.join(folder, "untouched")
+    for arguments, named in [
+        (["--frame", "big"], "--frame"),
+        (["--bogus"], "--bogus"),
+        (["--script", bad_script], bad_script + ":2:"),
+        (["--script", os.path.join(folder, "missing.txt")], "missing.txt"),
+        (["--server", "ftp://example.org"], "--server"),
+    ]:
+        result = run(["--headless", "--seconds", "1", "--data-dir", untouched] + arguments)
+        check(result.returncode == 2, "%s exits with 2, got %d" % (arguments, result.returncode))
+        check(named in result.stderr, "the message for %s names %s: %s" % (arguments, named, result.stderr.strip()))
+    check(not os.path.exists(untouched), "a refused command line does not create the saved game")
+
+    result = run(["--help"])
+    check(result.returncode == 0 and "--screenshot FILE" in result.stdout, "--help documents the flags")
+
+sys.exit(1 if failures else 0)
