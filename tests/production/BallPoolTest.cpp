@@ -17,14 +17,14 @@ class BallPool : public FactoryFixture {
   }
 };
 
-TEST_F(BallPool, OpensWithOneBallPerWholeBallUpToAHundred) {
+TEST(BallPoolOpening, OneBallPerWholeBallUpToAHundred) {
   const std::vector<std::pair<const char*, std::size_t>> cases{{"0", 0}, {"350", 3}, {"25000", 100}};
   for (const auto& [hundredths, balls] : cases) {
     platform::TestApp game({320, 480});
     game.store.setString(GameData::KEY_TOTAL_BALL, hundredths);
-    ASSERT_TRUE(game.launch(std::make_unique<GameApp>()));
-    game.run(0.6f);
-    EXPECT_EQ(game.find<BallLayer>("ballLayer")->listedBalls().size(), balls) << hundredths;
+    BallLayer* layer = launchFactory(game);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->listedBalls().size(), balls) << hundredths;
   }
 }
 
@@ -68,18 +68,18 @@ TEST_F(BallPool, ARisingBalanceAddsAtMostOneBallPerStep) {
   EXPECT_GE(factory->listedBalls().size(), 3u);
 }
 
-TEST_F(BallPool, ChimneyWaterAndBatteryFaultsStopNewBallsButTheMachineFaultDoesNot) {
+TEST(BallPoolFaults, ChimneyWaterAndBatteryStopNewBallsButTheMachineFaultDoesNot) {
   for (const char* flag : {GameData::KEY_CH_ERROR, GameData::KEY_WATER_ERROR, GameData::KEY_BATTERY_ERROR,
                            GameData::KEY_MACH_ERROR}) {
     platform::TestApp game({320, 480});
     game.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
     game.store.setBool(flag, true);
-    ASSERT_TRUE(game.launch(std::make_unique<GameApp>()));
-    game.run(0.6f);
+    BallLayer* layer = launchFactory(game);
+    ASSERT_NE(layer, nullptr);
     game.store.setString(GameData::KEY_TOTAL_BALL, "1000");
     game.run(3.0f);
     const bool machine = std::string(flag) == GameData::KEY_MACH_ERROR;
-    EXPECT_EQ(game.find<BallLayer>("ballLayer")->listedBalls().empty(), !machine) << flag;
+    EXPECT_EQ(layer->listedBalls().empty(), !machine) << flag;
   }
 }
 

@@ -15,6 +15,13 @@
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
 
+// Launches the game and waits until the main scene is up; returns its factory.
+inline BallLayer* launchFactory(platform::TestApp& app) {
+  if (!app.launch(std::make_unique<GameApp>())) return nullptr;
+  app.run(0.6f);
+  return app.find<BallLayer>("ballLayer");
+}
+
 // The whole game on a 320 x 480 screen (design points = pixels), with the
 // store prepared by the test before launch.
 class FactoryFixture : public ::testing::Test {
@@ -23,9 +30,7 @@ class FactoryFixture : public ::testing::Test {
 
   // Launches the game and waits until the main scene is up.
   void launch() {
-    ASSERT_TRUE(app.launch(std::make_unique<GameApp>()));
-    app.run(0.6f);
-    factory = app.find<BallLayer>("ballLayer");
+    factory = launchFactory(app);
     ASSERT_NE(factory, nullptr);
   }
 

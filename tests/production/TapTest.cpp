@@ -32,7 +32,7 @@ TEST_F(Taps, ATapOnThePoolProducesOneBallAtToolLevelZero) {
   EXPECT_EQ(app.find("tapLabel"), nullptr) << "the label floats away and removes itself";
 }
 
-TEST_F(Taps, YieldFollowsTheTapToolLevel) {
+TEST(TapYield, FollowsTheTapToolLevel) {
   const std::vector<std::pair<int, const char*>> yields{{0, "1"},       {1, "5"},         {2, "20"},       {3, "400"},
                                                         {4, "10000"},   {5, "1000000"},   {6, "100000000"},
                                                         {9, "100000000"}, {-1, "100000000"}};
@@ -40,9 +40,8 @@ TEST_F(Taps, YieldFollowsTheTapToolLevel) {
     platform::TestApp game({320, 480});
     game.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
     game.store.setInteger(GameData::toolLevelKey(14), level);
-    ASSERT_TRUE(game.launch(std::make_unique<GameApp>()));
-    game.run(0.6f);
-    auto* layer = game.find<BallLayer>("ballLayer");
+    BallLayer* layer = launchFactory(game);
+    ASSERT_NE(layer, nullptr);
     game.tap(layer->pool()->position());
     EXPECT_EQ(game.find<platform::Label>("tapLabel")->string(), std::string("+") + perTap) << level;
     EXPECT_EQ(readStoredNumber(game.store, GameData::KEY_TOTAL_BALL), BigNumber(std::string_view(perTap)) * 100)
