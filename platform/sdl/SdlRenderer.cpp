@@ -10,27 +10,20 @@ namespace platform {
 
 namespace {
 
-// A picture uploaded to one SDL renderer. SDL frees a renderer's textures
-// when the renderer goes, so the upload frees its texture only while the
-// renderer it belongs to still exists.
-struct TextureUpload {
-  std::weak_ptr<SDL_Renderer> owner;
-  SDL_Texture* texture = nullptr;
-
-  TextureUpload(const SharedRenderer& renderer, SDL_Texture* uploaded) : owner(renderer), texture(uploaded) {}
-  ~TextureUpload() {
-    if (!owner.expired()) SDL_DestroyTexture(texture);
+// Pictures without any transparent pixel are copied without blending, which
+// the software renderer does several times faster.
+bool isOpaque(const PixelData& pixels) {
+  for (std::size_t alpha = 3; alpha < pixels.rgba.size(); alpha += 4) {
+    if (pixels.rgba[alpha] != 255) return false;
   }
-  TextureUpload(const TextureUpload&) = delete;
-  TextureUpload& operator=(const TextureUpload&) = delete;
-};
+  return true;
+}
 
-SDL_Texture* upload(SDL_Renderer* renderer, const PixelData& pixels) {
+SDL_Texture* uploadPixels(SDL_Renderer* renderer, const PixelData& pixels) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
   if (!texture) return nullptr;
   SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
 }
@@ -38,6 +31,23 @@ SDL_Texture* upload(SDL_Renderer* renderer, const PixelData& pixels) {
 SDL_FRect sourceRect(const Rect& rect) { return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}; }
 
 }  // namespace
+
+// A picture uploaded to one SDL renderer. SDL frees a renderer's textures
+// when the renderer goes, so the upload frees its texture only while the
+// renderer it belongs to still exists.
+struct TextureUpload {
+  std::weak_ptr<SDL_Renderer> owner;
+  SDL_Texture* texture = nullptr;
+  bool opaque = false;
+
+  TextureUpload(const SharedRenderer& renderer, SDL_Texture* uploaded, bool isOpaque)
+      : owner(renderer), texture(uploaded), opaque(isOpaque) {}
+  ~TextureUpload() {
+    if (!owner.expired()) SDL_DestroyTexture(texture);
+  }
+  TextureUpload(const TextureUpload&) = delete;
+  TextureUpload& operator=(const TextureUpload&) = delete;
+};
 
 SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float outputScale)
     : renderer_(std::move(renderer)), view_(view), outputScale_(outputScale) {}
@@ -50,31 +60,39 @@ SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
 }
 
 SDL_Texture* SdlRenderer::uploadOf(const Texture& texture) const {
+  const TextureUpload* existing = uploadFor(texture);
+  return existing ? existing->texture : nullptr;
+}
+
+const TextureUpload* SdlRenderer::uploadFor(const Texture& texture) const {
   const auto* existing = std::any_cast<std::shared_ptr<TextureUpload>>(&texture.backendData());
-  if (existing && (*existing)->owner.lock() == renderer_) return (*existing)->texture;
+  if (existing && (*existing)->owner.lock() == renderer_) return existing->get();
   return nullptr;
 }
 
-SDL_Texture* SdlRenderer::uploaded(const Texture& texture) {
-  if (SDL_Texture* existing = uploadOf(texture)) return existing;
+const TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
+  if (const TextureUpload* existing = uploadFor(texture)) return existing;
   std::any& slot = texture.backendData();
   if (!texture.pixels()) return nullptr;
-  SDL_Texture* made = upload(renderer_.get(), *texture.pixels());
+  SDL_Texture* made = uploadPixels(renderer_.get(), *texture.pixels());
   if (!made) {
     log("cannot upload picture %s: %s", texture.name().c_str(), SDL_GetError());
     slot.reset();
     return nullptr;
   }
-  slot = std::make_shared<TextureUpload>(renderer_, made);
-  return made;
+  auto upload = std::make_shared<TextureUpload>(renderer_, made, isOpaque(*texture.pixels()));
+  slot = upload;
+  return upload.get();
 }
 
 void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) {
   if (!region.texture || tint.a == 0 || clippedAway()) return;
-  SDL_Texture* texture = uploaded(*region.texture);
-  if (!texture) return;
+  const TextureUpload* upload = uploaded(*region.texture);
+  if (!upload) return;
+  SDL_Texture* texture = upload->texture;
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_SetTextureBlendMode(texture, upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_FRect target = toPixels(worldRect);
   if (!region.rotated) {
     const SDL_Rect source{static_cast<int>(std::lround(region.rect.origin.x)), static_cast<int>(std::lround(region.rect.origin.y)),

@@ -8,6 +8,7 @@
 namespace platform {
 
 class View;
+struct TextureUpload;
 
 // Draws the scene through an SDL renderer (a window's or a software
 // surface's). World points go through the view to frame pixels, then are
@@ -31,7 +32,9 @@ class SdlRenderer : public Renderer {
 
  private:
   SDL_FRect toPixels(const Rect& worldRect) const;
-  SDL_Texture* uploaded(const Texture& texture);
+  // The texture's upload here, made now when missing; null when it has no pixels or SDL refused it.
+  const TextureUpload* uploaded(const Texture& texture);
+  const TextureUpload* uploadFor(const Texture& texture) const;
   void applyClip();
   bool clippedAway() const { return !clips_.empty() && clips_.back().size.width <= 0; }
 
