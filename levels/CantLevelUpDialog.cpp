@@ -1,0 +1,52 @@
+#include "levels/CantLevelUpDialog.h"
+
+#include "platform/core/Label.h"
+#include "platform/services/Log.h"
+
+namespace {
+
+constexpr float kMessageFontSize = 14;
+constexpr float kMessageWidth = 140;
+
+}  // namespace
+
+std::unique_ptr<CantLevelUpDialog> CantLevelUpDialog::create() { return platform::makeNode<CantLevelUpDialog>(); }
+
+CantLevelUpDialog::~CantLevelUpDialog() = default;
+
+bool CantLevelUpDialog::init() {
+  if (!Layer::init()) return false;
+  if (!box_.addBackground(*this, "cant_level_up_dialog_bg.png")) return false;
+  if (!box_.addContents(*this, "dialog_ball_insufficent.png")) return false;
+
+  // The reason wraps below the price; the wrap needs no spaces, as Chinese text has none.
+  auto message = platform::Label::createWithSystemFont("", kMessageFontSize, kMessageWidth, platform::TextAlignment::Left);
+  message->setAnchorPoint({0, 1});
+  message->setTextColor({0, 0, 0, 255});
+  const platform::Vec2 ball = box_.ballIconPosition();
+  message->setPosition(box_.centre().x - 80, ball.y - box_.ballIconHeight() / 2);
+  messageLabel_ = addChild(std::move(message), 0, "messageLabel");
+
+  if (!box_.addCloseButton(*this)) return false;
+  box_.listen(*this, [this](platform::Touch& touch, platform::TouchEvent& event) { return touchBegan(touch, event); },
+              [this](platform::Touch& touch, platform::TouchEvent& event) { touchDone(touch, event); });
+  return true;
+}
+
+void CantLevelUpDialog::setRowId(int rowId, int pictureIndex, const std::string& cost, const std::string& message,
+                                 const std::string& description) {
+  rowId_ = rowId;
+  box_.fill(pictureIndex, cost, description);
+  messageLabel_->setString(message);
+}
+
+void CantLevelUpDialog::setRowId(int rowId, const std::string& cost, const std::string& message,
+                                 const std::string& description) {
+  setRowId(rowId, rowId, cost, message, description);
+}
+
+bool CantLevelUpDialog::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
+  return box_.claimTouch(*this, touch);
+}
+
+void CantLevelUpDialog::touchDone(platform::Touch&, platform::TouchEvent&) { platform::log("done dialog"); }
