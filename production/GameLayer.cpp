@@ -1,6 +1,7 @@
 #include "production/GameLayer.h"
 
 #include "app/HelloWorld.h"
+#include "levels/LevelLayer.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
 #include "platform/services/KeyValueStore.h"
@@ -18,9 +19,12 @@ bool GameLayer::init() {
   visibleSize_ = stage.visibleSize();
 
   auto ballLayer = BallLayer::create();
-  if (!ballLayer) return false;
+  auto levelLayer = LevelLayer::create();
+  if (!ballLayer || !levelLayer) return false;
   ballLayer->setGame(this);
+  levelLayer->setGame(this);
   ballLayer_ = addChild(std::move(ballLayer), 0, "ballLayer");
+  levelLayer_ = addChild(std::move(levelLayer), 0, "levelLayer");
 
   const platform::Vec2 centre = visibleOrigin_ + platform::Vec2{visibleSize_.width / 2, visibleSize_.height / 2};
   if (auto page = platform::Sprite::create("tut_page_8.png")) {
@@ -50,10 +54,9 @@ void GameLayer::updateTab() {
   if (world_) world_->updateTab();
 }
 
-// The flavour drawer joins the screen with the flavour rows; until then there is nothing to unlock or refresh.
-void GameLayer::unlockDrawer() {}
+void GameLayer::unlockDrawer() { levelLayer_->unlockDrawer(); }
 
-void GameLayer::update_all_level_row() {}
+void GameLayer::update_all_level_row() { levelLayer_->update_all_level_row(); }
 
 void GameLayer::showTut8() {
   if (tutPage8_) tutPage8_->setVisible(true);

@@ -12,6 +12,7 @@ class Sprite;
 
 class BallLayer;
 class HelloWorld;
+class LevelLayer;
 
 // The production screen: the factory (BallLayer) with the flavour drawer
 // (LevelLayer) above it, the last tutorial page, and the relay from both to
@@ -38,6 +39,7 @@ class GameLayer : public platform::Layer {
   void showTut9();
 
   BallLayer* ballLayer() const { return ballLayer_; }
+  LevelLayer* levelLayer() const { return levelLayer_; }
 
   const char* className() const override { return "GameLayer"; }
 
@@ -48,6 +50,7 @@ class GameLayer : public platform::Layer {
   platform::Vec2 visibleOrigin_;
   platform::Size visibleSize_;
   BallLayer* ballLayer_ = nullptr;
+  LevelLayer* levelLayer_ = nullptr;
   HelloWorld* world_ = nullptr;
   platform::Sprite* tutPage8_ = nullptr;
   platform::Button* tutConfirmButton_ = nullptr;
