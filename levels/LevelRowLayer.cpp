@@ -1,5 +1,7 @@
 #include "levels/LevelRowLayer.h"
 
+#include <initializer_list>
+
 #include "levels/FlavourPicture.h"
 #include "levels/LevelEconomy.h"
 #include "platform/bignum/BigNumber.h"
@@ -137,8 +139,7 @@ bool LevelRowLayer::isLocked() const {
 void LevelRowLayer::update_lv_display() {
   const bool locked = isLocked();
   lockSprite_->setVisible(locked);
-  for (platform::Node* part : {static_cast<platform::Node*>(closetSprite_), static_cast<platform::Node*>(levelUpButton_),
-                               static_cast<platform::Node*>(countLabel_), static_cast<platform::Node*>(rateLabel_)}) {
+  for (platform::Node* part : std::initializer_list<platform::Node*>{closetSprite_, levelUpButton_, countLabel_, rateLabel_}) {
     part->setVisible(!locked);
   }
   // A locked row keeps whatever its labels said.

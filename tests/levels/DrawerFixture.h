@@ -37,7 +37,10 @@ class DrawerFixture : public ::testing::Test {
     screen = scene->addChild(platform::Layer::create());
     below = screen->addChild(platform::Layer::create());
     auto counter = std::make_unique<platform::TouchListener>();
-    counter->onTouchBegan = [this](platform::Touch&, platform::TouchEvent&) { return ++touchesBelow, false; };
+    counter->onTouchBegan = [this](platform::Touch&, platform::TouchEvent&) {
+      ++touchesBelow;
+      return false;
+    };
     below->addTouchListener(std::move(counter));
     auto layer = LevelLayer::create();
     ASSERT_NE(layer, nullptr);
