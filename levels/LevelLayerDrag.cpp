@@ -47,8 +47,6 @@ bool LevelLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
     tutConfirmButton_->setVisible(true);
   }
   if (step == kFirstPurchaseStep) tutHand_->setVisible(true);
-  // A finger that catches the drawer while it settles holds it.
-  stopAllActions();
   // The handle on the right half means the drawer is closed and is to open.
   const bool onRightHalf = touch.location().x - visibleOrigin_.x > visibleSize_.width / 2;
   dragDirection_ = onRightHalf ? -1 : 1;
