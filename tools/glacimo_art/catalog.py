@@ -156,7 +156,9 @@ def image_files():
     for name, (colour, accent, seed) in screens.containers().items():
         pics.append(Picture(name, 250, 360, partial(factory.container, colour=colour, accent=accent, seed=seed)))
     for number in range(1, 9):
-        pics.append(Picture("tut_page_%d.png" % number, 260, 200, partial(screens.tutorial_page, number=number)))
+        # The drawer's page shows inside the open drawer, which leaves it less room.
+        width = 210 if number == 3 else 260
+        pics.append(Picture("tut_page_%d.png" % number, width, 200, partial(screens.tutorial_page, number=number)))
     return pics
 
 

@@ -153,7 +153,8 @@ def tutorial_page(c, number):
     # Body text on the left, picture on the right; the lower part stays free
     # for the confirm button the game puts over the page.
     picture_x = c.width - 50
-    c.text((picture_x - 30) / 2, top + 32, body, 12.5, P.TEXT, spacing=0.3)
+    # Narrow pages take a smaller hand so the lines keep clear of the border.
+    c.text((picture_x - 30) / 2 + 4, top + 32, body, 12.5 if c.width >= 240 else 11, P.TEXT, spacing=0.3)
     c.fill(circle(picture_x, top + 32, 30), P.lighter(P.PINK, 0.7))
     illustrate(c, picture_x, top + 30)
     motifs.sprinkles(c, (20, c.height - 32, c.width - 20, c.height - 12), 12, number, length=3, width=1.1,
