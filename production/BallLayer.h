@@ -112,6 +112,7 @@ class BallLayer : public platform::Layer {
   void runFaultGenerator(int step);
   void runFaultAutoClear(int step);
   void showFaultState(int step);
+  // A repair button's work: the wrench, the end of that kind's fault, one more repair counted.
   void repair(int kind);
 
   float randomDelay() const;

@@ -80,30 +80,26 @@ std::unique_ptr<platform::Action> BallLayer::run_fixing_icon(const std::string&,
 void BallLayer::repair(int kind) {
   const FaultKind& fault = kFaultKinds[static_cast<std::size_t>(kind)];
   if (platform::Sprite* icon = faults_[static_cast<std::size_t>(kind)].fixingIcon) {
+    // Every run starts fully opaque, even over one that is still fading.
     icon->stopAllActions();
     icon->setOpacity(255);
     icon->runAction(run_fixing_icon(fault.flagKey, fault.toolKey, fault.sound, false));
   }
+  saveError(fault.flagKey, fault.toolKey, fault.sound, false);
+  addOne(GameData::KEY_FIX_COUNT);
 }
 
 void BallLayer::fix_mach(platform::Widget*, platform::TouchEventType type) {
-  if (type != platform::TouchEventType::Ended) return;
-  const FaultKind& fault = kFaultKinds[kMachine];
-  saveError(fault.flagKey, fault.toolKey, fault.sound, false);
-  repair(kMachine);
-  addOne(GameData::KEY_FIX_COUNT);
+  if (type == platform::TouchEventType::Ended) repair(kMachine);
 }
 
 void BallLayer::fix_water(platform::Widget*, platform::TouchEventType type) {
-  if (type != platform::TouchEventType::Ended) return;
-  const FaultKind& fault = kFaultKinds[kWater];
-  saveError(fault.flagKey, fault.toolKey, fault.sound, false);
-  repair(kWater);
-  addOne(GameData::KEY_FIX_COUNT);
+  if (type == platform::TouchEventType::Ended) repair(kWater);
 }
 
 void BallLayer::fix_chimney(platform::Widget*, platform::TouchEventType type) {
   if (type != platform::TouchEventType::Ended) return;
+  // The tutorial keeps the chimney broken until its lesson reaches the repair.
   const int step = store().getInteger(GameData::KEY_TUTORIAL_STEP);
   if (step <= 8) return;
   if (step == 9) {
@@ -113,9 +109,6 @@ void BallLayer::fix_chimney(platform::Widget*, platform::TouchEventType type) {
     store().setInteger(GameData::KEY_TUTORIAL_STEP, 10);
   }
   repair(kChimney);
-  const FaultKind& fault = kFaultKinds[kChimney];
-  saveError(fault.flagKey, fault.toolKey, fault.sound, false);
-  addOne(GameData::KEY_FIX_COUNT);
 }
 
 void BallLayer::checkStoredFaultsOnce() {
