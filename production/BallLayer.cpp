@@ -45,18 +45,19 @@ bool BallLayer::init() {
   visibleOrigin_ = stage.visibleOrigin();
   visibleSize_ = stage.visibleSize();
 
-  buildLabels();
+  ScoreLabels labels = makeScoreLabels();
   autoClearDelay_ = randomDelay();
   faultStartDelay_ = randomDelay();
-  buildFactory(addContainerAndScoreBar());
+  buildFactory(addContainerAndScoreBar(std::move(labels)));
   buildRepairButtons();
   listenForTaps();
+  addLogo();
   buildTutorial();
   scheduleUpdate();
   return true;
 }
 
-void BallLayer::buildLabels() {
+BallLayer::ScoreLabels BallLayer::makeScoreLabels() {
   const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
   const float middleY = visibleOrigin_.y + visibleSize_.height / 2;
   auto balance = platform::Label::createWithSystemFont("88888", 16);
@@ -68,11 +69,10 @@ void BallLayer::buildLabels() {
   rate->setPosition(centreX, middleY - 130 - 1.5f * height);
   balance->setName("balanceLabel");
   rate->setName("rateLabel");
-  // Added once the score bar they sit on is there.
-  pendingLabels_ = {std::move(balance), std::move(rate)};
+  return {std::move(balance), std::move(rate)};
 }
 
-const Sprite* BallLayer::addContainerAndScoreBar() {
+const Sprite* BallLayer::addContainerAndScoreBar(ScoreLabels labels) {
   const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
   const float middleY = visibleOrigin_.y + visibleSize_.height / 2;
   auto container = Sprite::create("bg_game_container.png");
@@ -86,8 +86,9 @@ const Sprite* BallLayer::addContainerAndScoreBar() {
     scoreBar->setPosition(centreX, middleY - 150);
     addChild(std::move(scoreBar), 1, "scoreBar");
   }
-  balanceLabel_ = addChild(std::move(pendingLabels_.first), 1);
-  rateLabel_ = addChild(std::move(pendingLabels_.second), 1);
+  // The labels sit on the score bar.
+  balanceLabel_ = addChild(std::move(labels.first), 1);
+  rateLabel_ = addChild(std::move(labels.second), 1);
   return containerSprite;
 }
 
@@ -209,7 +210,9 @@ void BallLayer::listenForTaps() {
   };
   listener->onTouchEnded = [this](platform::Touch& touch, platform::TouchEvent& event) { touchEnded(touch, event); };
   addTouchListener(std::move(listener));
+}
 
+void BallLayer::addLogo() {
   const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
   if (auto logo = Sprite::createWithSpriteFrameName("game_bg_logo.png")) {
     logo->setScale(0.8f);

@@ -98,13 +98,15 @@ class BallLayer : public platform::Layer {
   };
   enum TutorialPage { kPage1, kPage2, kPage4, kPage5, kPage6, kPage7, kPageCount };
 
-  void buildLabels();
-  const platform::Sprite* addContainerAndScoreBar();
+  using ScoreLabels = std::pair<std::unique_ptr<platform::Label>, std::unique_ptr<platform::Label>>;
+  ScoreLabels makeScoreLabels();
+  const platform::Sprite* addContainerAndScoreBar(ScoreLabels labels);
   void buildFactory(const platform::Sprite* container);
   void buildRepairButtons();
   void buildTutorial();
   void showStoredTutorialStep(int step);
   void listenForTaps();
+  void addLogo();
 
   void runTutorialTransitionsOfFrame(int step);
   void runProductionTick(const platform::BigNumber& rate);
@@ -138,7 +140,6 @@ class BallLayer : public platform::Layer {
   platform::Vec2 visibleOrigin_;
   platform::Size visibleSize_;
   std::vector<platform::Sprite*> balls_;
-  std::pair<std::unique_ptr<platform::Label>, std::unique_ptr<platform::Label>> pendingLabels_;
   platform::Label* balanceLabel_ = nullptr;
   platform::Label* rateLabel_ = nullptr;
   platform::Vec2 ballSpawnPoint_;
