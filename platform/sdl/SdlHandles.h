@@ -19,6 +19,8 @@ struct SdlDeleter {
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
+// Only for a texture freed before its renderer; see RendererTexture otherwise.
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
 

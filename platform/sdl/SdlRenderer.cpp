@@ -4,6 +4,8 @@
 
 #include "platform/core/Texture.h"
 #include "platform/core/View.h"
+#include "platform/sdl/RendererTexture.h"
+#include "platform/sdl/ScaledCopies.h"
 #include "platform/services/Log.h"
 
 namespace platform {
@@ -28,29 +30,39 @@ SDL_Texture* uploadPixels(SDL_Renderer* renderer, const PixelData& pixels) {
   return texture;
 }
 
-SDL_FRect sourceRect(const Rect& rect) { return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}; }
+SDL_Rect rounded(const Rect& rect) {
+  return {static_cast<int>(std::lround(rect.origin.x)), static_cast<int>(std::lround(rect.origin.y)),
+          static_cast<int>(std::lround(rect.size.width)), static_cast<int>(std::lround(rect.size.height))};
+}
+
+// The region's area as the texture stores it: width and height swapped when turned.
+SDL_Rect storedArea(const TextureRegion& region) {
+  if (!region.rotated) return rounded(region.rect);
+  return rounded({region.rect.origin, {region.rect.size.height, region.rect.size.width}});
+}
+
+void prepare(SDL_Texture* texture, Color4B tint, SDL_BlendMode blend) {
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_SetTextureBlendMode(texture, blend);
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 }  // namespace
 
-// A picture uploaded to one SDL renderer. SDL frees a renderer's textures
-// when the renderer goes, so the upload frees its texture only while the
-// renderer it belongs to still exists.
+// A picture uploaded to one SDL renderer, with the copies scaled for it.
 struct TextureUpload {
-  std::weak_ptr<SDL_Renderer> owner;
-  SDL_Texture* texture = nullptr;
-  bool opaque = false;
-
-  TextureUpload(const SharedRenderer& renderer, SDL_Texture* uploaded, bool isOpaque)
-      : owner(renderer), texture(uploaded), opaque(isOpaque) {}
-  ~TextureUpload() {
-    if (!owner.expired()) SDL_DestroyTexture(texture);
-  }
-  TextureUpload(const TextureUpload&) = delete;
-  TextureUpload& operator=(const TextureUpload&) = delete;
+  RendererTexture texture;
+  bool opaque;
+  ScaledCopies scaled;
 };
 
 SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float outputScale)
-    : renderer_(std::move(renderer)), view_(view), outputScale_(outputScale) {}
+    : renderer_(std::move(renderer)), view_(view), outputScale_(outputScale), software_(isSoftware(renderer_.get())) {}
 
 SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
   // The world's top-left corner is the pixel rectangle's origin (pixels run y down).
@@ -61,17 +73,22 @@ SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
 
 SDL_Texture* SdlRenderer::uploadOf(const Texture& texture) const {
   const TextureUpload* existing = uploadFor(texture);
-  return existing ? existing->texture : nullptr;
+  return existing ? existing->texture.get() : nullptr;
 }
 
-const TextureUpload* SdlRenderer::uploadFor(const Texture& texture) const {
-  const auto* existing = std::any_cast<std::shared_ptr<TextureUpload>>(&texture.backendData());
-  if (existing && (*existing)->owner.lock() == renderer_) return existing->get();
+std::size_t SdlRenderer::scaledCopiesOf(const Texture& texture) const {
+  const TextureUpload* existing = uploadFor(texture);
+  return existing ? existing->scaled.size() : 0;
+}
+
+TextureUpload* SdlRenderer::uploadFor(const Texture& texture) const {
+  auto* existing = std::any_cast<std::shared_ptr<TextureUpload>>(&texture.backendData());
+  if (existing && (*existing)->texture.belongsTo(renderer_)) return existing->get();
   return nullptr;
 }
 
-const TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
-  if (const TextureUpload* existing = uploadFor(texture)) return existing;
+TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
+  if (TextureUpload* existing = uploadFor(texture)) return existing;
   std::any& slot = texture.backendData();
   if (!texture.pixels()) return nullptr;
   SDL_Texture* made = uploadPixels(renderer_.get(), *texture.pixels());
@@ -80,37 +97,50 @@ const TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
     slot.reset();
     return nullptr;
   }
-  auto upload = std::make_shared<TextureUpload>(renderer_, made, isOpaque(*texture.pixels()));
+  auto upload = std::make_shared<TextureUpload>(RendererTexture(renderer_, made), isOpaque(*texture.pixels()));
   slot = upload;
   return upload.get();
 }
 
 void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) {
   if (!region.texture || tint.a == 0 || clippedAway()) return;
-  const TextureUpload* upload = uploaded(*region.texture);
+  TextureUpload* upload = uploaded(*region.texture);
   if (!upload) return;
-  SDL_Texture* texture = upload->texture;
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_SetTextureBlendMode(texture, upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode blend = upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   const SDL_FRect target = toPixels(worldRect);
+  if (software_ && drawScaledCopy(*upload, region, target, tint, blend)) return;
+  SDL_Texture* texture = upload->texture.get();
+  prepare(texture, tint, blend);
+  const SDL_Rect source = storedArea(region);
   if (!region.rotated) {
-    const SDL_Rect source{static_cast<int>(std::lround(region.rect.origin.x)), static_cast<int>(std::lround(region.rect.origin.y)),
-                          static_cast<int>(std::lround(region.rect.size.width)),
-                          static_cast<int>(std::lround(region.rect.size.height))};
     SDL_RenderCopyF(renderer_.get(), texture, &source, &target);
     return;
   }
   // The sheet keeps this picture turned a quarter clockwise: copy its area
-  // (width and height swapped) onto a box of swapped size around the target's
-  // centre, and turn it a quarter back, anticlockwise.
-  const SDL_FRect stored = sourceRect({region.rect.origin, {region.rect.size.height, region.rect.size.width}});
-  const SDL_Rect source{static_cast<int>(std::lround(stored.x)), static_cast<int>(std::lround(stored.y)),
-                        static_cast<int>(std::lround(stored.w)), static_cast<int>(std::lround(stored.h))};
+  // onto a box of swapped size around the target's centre, and turn it a
+  // quarter back, anticlockwise.
   const float centreX = target.x + target.w / 2;
   const float centreY = target.y + target.h / 2;
   const SDL_FRect turned{centreX - target.h / 2, centreY - target.w / 2, target.h, target.w};
   SDL_RenderCopyExF(renderer_.get(), texture, &source, &turned, -90.0, nullptr, SDL_FLIP_NONE);
+}
+
+bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_FRect& target,
+                                 Color4B tint, SDL_BlendMode blend) {
+  // The software renderer places copies on whole pixels, cutting each of
+  // x, y, width and height toward zero; the copy is made at that size.
+  const SDL_Rect pixels{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                        static_cast<int>(target.h)};
+  const SDL_Rect source = storedArea(region);
+  // An upright picture at its own size is a plain blit of the upload already.
+  if (!region.rotated && source.w == pixels.w && source.h == pixels.h) return false;
+  const PixelData* picture = region.texture->pixels().get();
+  if (!picture) return false;
+  SDL_Texture* copy = upload.scaled.copyOf(renderer_, *picture, {source, region.rotated, pixels.w, pixels.h});
+  if (!copy) return false;
+  prepare(copy, tint, blend);
+  SDL_RenderCopy(renderer_.get(), copy, nullptr, &pixels);
+  return true;
 }
 
 void SdlRenderer::fillRect(const Rect& worldRect, Color4B color) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Renderer.h"
@@ -15,6 +16,9 @@ struct TextureUpload;
 // multiplied by outputScale for a window shown larger or smaller than the frame.
 // A texture is uploaded on its first draw and kept in its backend slot, so an
 // unchanged picture or label costs one copy call per frame and no upload.
+// With SDL's software renderer, pictures drawn at another size than their own
+// are drawn from copies kept scaled to that size (see ScaledCopies); other
+// renderers scale on the graphics card and get the upload itself.
 class SdlRenderer : public Renderer {
  public:
   // Draws with renderer; view and renderer must outlive this object.
@@ -29,18 +33,24 @@ class SdlRenderer : public Renderer {
   void clear(Color4B color);
   // The upload of texture to this renderer, or null before its first draw here.
   SDL_Texture* uploadOf(const Texture& texture) const;
+  // How many scaled copies of texture this renderer keeps.
+  std::size_t scaledCopiesOf(const Texture& texture) const;
 
  private:
   SDL_FRect toPixels(const Rect& worldRect) const;
   // The texture's upload here, made now when missing; null when it has no pixels or SDL refused it.
-  const TextureUpload* uploaded(const Texture& texture);
-  const TextureUpload* uploadFor(const Texture& texture) const;
+  TextureUpload* uploaded(const Texture& texture);
+  TextureUpload* uploadFor(const Texture& texture) const;
+  // Draws the region from its copy scaled to target's pixel size; false when there is no such copy.
+  bool drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_FRect& target, Color4B tint,
+                      SDL_BlendMode blend);
   void applyClip();
   bool clippedAway() const { return !clips_.empty() && clips_.back().size.width <= 0; }
 
   SharedRenderer renderer_;
   const View& view_;
   float outputScale_;
+  bool software_;
   // The clip in force after each push: the intersection with all enclosing clips.
   std::vector<Rect> clips_;
 };

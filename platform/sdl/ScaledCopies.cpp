@@ -1,0 +1,44 @@
+#include "platform/sdl/ScaledCopies.h"
+
+#include <algorithm>
+
+#include "platform/sdl/ScaledPicture.h"
+
+namespace platform {
+
+namespace {
+
+std::int64_t pixelCount(const ScaledCopyKey& key) { return static_cast<std::int64_t>(key.width) * key.height; }
+
+}  // namespace
+
+SDL_Texture* ScaledCopies::copyOf(const SharedRenderer& renderer, const PixelData& pixels, const ScaledCopyKey& key) {
+  ++uses_;
+  const auto found = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& copy) { return copy.key == key; });
+  if (found != copies_.end()) {
+    found->lastUse = uses_;
+    return found->texture.get();
+  }
+  const std::int64_t size = pixelCount(key);
+  if (size > kMaxPixels) return nullptr;
+  const SurfacePtr scaled = scaledPicture(pixels, key.source, key.rotated, key.width, key.height);
+  if (!scaled) return nullptr;
+  RendererTexture texture(renderer, SDL_CreateTexture(renderer.get(), kScaledPictureFormat, SDL_TEXTUREACCESS_STATIC,
+                                                      key.width, key.height));
+  if (!texture.get() || SDL_UpdateTexture(texture.get(), nullptr, scaled->pixels, scaled->pitch) != 0) return nullptr;
+  makeRoomFor(size);
+  pixels_ += size;
+  copies_.push_back({key, std::move(texture), uses_});
+  return copies_.back().texture.get();
+}
+
+void ScaledCopies::makeRoomFor(std::int64_t pixels) {
+  while (!copies_.empty() && (copies_.size() >= kMaxCopies || pixels_ + pixels > kMaxPixels)) {
+    const auto oldest = std::min_element(copies_.begin(), copies_.end(),
+                                         [](const Copy& a, const Copy& b) { return a.lastUse < b.lastUse; });
+    pixels_ -= pixelCount(oldest->key);
+    copies_.erase(oldest);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/sdl/ScaledPicture.h"
+
+#include <cstdint>
+#include <cstddef>
+
+#include "platform/core/Texture.h"
+
+namespace platform {
+
+namespace {
+
+std::uint32_t* rowOf(SDL_Surface& surface, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+}
+
+// The stored area turned a quarter anticlockwise: turning clockwise sent
+// upright (u, v) to stored (height - 1 - v, u), height being the upright one.
+SurfacePtr turnedUpright(SDL_Surface& stored) {
+  const int width = stored.h;
+  const int height = stored.w;
+  SurfacePtr upright(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScaledPictureFormat));
+  if (!upright) return nullptr;
+  for (int v = 0; v < height; ++v) {
+    std::uint32_t* out = rowOf(*upright, v);
+    for (int u = 0; u < width; ++u) out[u] = rowOf(stored, u)[height - 1 - v];
+  }
+  return upright;
+}
+
+}  // namespace
+
+SurfacePtr scaledPicture(const PixelData& pixels, const SDL_Rect& source, bool rotated, int width, int height) {
+  const SDL_Rect whole{0, 0, pixels.width, pixels.height};
+  SDL_Rect area;
+  if (width <= 0 || height <= 0 || !SDL_IntersectRect(&source, &whole, &area)) return nullptr;
+  SurfacePtr picked(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, kScaledPictureFormat));
+  if (!picked) return nullptr;
+  const int pitch = pixels.width * 4;
+  const std::uint8_t* first = pixels.rgba.data() + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x * 4;
+  if (SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGBA32, first, pitch, kScaledPictureFormat, picked->pixels,
+                        picked->pitch) != 0) {
+    return nullptr;
+  }
+  if (rotated) {
+    picked = turnedUpright(*picked);
+    if (!picked) return nullptr;
+  }
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScaledPictureFormat));
+  if (!scaled || SDL_SoftStretchLinear(picked.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  return scaled;
+}
+
+}  // namespace platform
