@@ -127,10 +127,14 @@ void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect,
 
 bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_FRect& target,
                                  Color4B tint, SDL_BlendMode blend) {
-  // The software renderer places copies on whole pixels, cutting each of
-  // x, y, width and height toward zero; the copy is made at that size.
-  const SDL_Rect pixels{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
-                        static_cast<int>(target.h)};
+  // Copies sit on whole pixels. Both edges are rounded (not the origin and
+  // the size apart), so pictures that meet, like the nine parts of a
+  // stretched panel, meet without a seam.
+  const int left = static_cast<int>(std::lround(target.x));
+  const int top = static_cast<int>(std::lround(target.y));
+  const SDL_Rect pixels{left, top, static_cast<int>(std::lround(target.x + target.w)) - left,
+                        static_cast<int>(std::lround(target.y + target.h)) - top};
+  if (pixels.w <= 0 || pixels.h <= 0) return true;
   const SDL_Rect source = storedArea(region);
   // An upright picture at its own size is a plain blit of the upload already.
   if (!region.rotated && source.w == pixels.w && source.h == pixels.h) return false;

@@ -57,10 +57,22 @@ TEST_F(ScaledDrawing, MatchesSdlsOwnScaledCopy) {
   SDL_SetTextureAlphaMod(texture.get(), tint.a);
   SDL_SetRenderDrawColor(sdl, kGrey.r, kGrey.g, kGrey.b, kGrey.a);
   SDL_RenderClear(sdl);
-  const SDL_FRect pixels{3.6f, 14.5f, 27.7f, 21.2f};
-  SDL_RenderCopyF(sdl, texture.get(), nullptr, &pixels);
+  // Both edges round to whole pixels: x 3.6 .. 31.3 covers 4 .. 31, y 14.5 .. 35.7 covers 15 .. 36.
+  const SDL_Rect pixels{4, 15, 27, 21};
+  SDL_RenderCopy(sdl, texture.get(), nullptr, &pixels);
 
   expectSamePixels(reference);
+}
+
+TEST_F(ScaledDrawing, PicturesThatMeetAtAFractionOfAPixelLeaveNoSeam) {
+  auto picture = paint(7, 5, [](int, int) { return kRed; });
+  SdlRenderer renderer(canvas_->renderer(), *stage_->view());
+  renderer.clear(kGrey);
+  // Three stretched parts side by side, the way a panel's nine parts meet.
+  for (const Rect& part : {Rect{{2.3f, 10}, {9.4f, 20}}, Rect{{11.7f, 10}, {12.6f, 20}}, Rect{{24.3f, 10}, {8.1f, 20}}}) {
+    renderer.drawRegion({picture.get(), {{0, 0}, {7, 5}}, false}, part, {255, 255, 255, 255});
+  }
+  for (int x = 3; x < 32; ++x) EXPECT_TRUE(near(canvas_->pixelAt(x, 20), kRed)) << "seam at " << x;
 }
 
 TEST_F(ScaledDrawing, TurnedSheetDrawsLikeUprightSheet) {
