@@ -106,16 +106,6 @@ TEST_F(ActionTest, FadeOutEndsFullyTransparent) {
   EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
-// A node that reports its destruction.
-class Probe : public Node {
- public:
-  explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
-  ~Probe() override { destroyed_ = true; }
-
- private:
-  bool& destroyed_;
-};
-
 TEST_F(ActionTest, RemoveSelfDetachesTheNodeAndDestroysItAtTheEndOfTheFrame) {
   bool destroyed = false;
   Node* probe = scene->addChild(std::make_unique<Probe>(destroyed));

@@ -123,16 +123,6 @@ TEST_F(NodeTest, HiddenSubtreeIsNotDrawnAndOpacityMultipliesDownTheTree) {
   EXPECT_EQ(drawn.draws[1].tint.a, 64);
 }
 
-// A node that reports its destruction.
-class Probe : public Node {
- public:
-  explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
-  ~Probe() override { destroyed_ = true; }
-
- private:
-  bool& destroyed_;
-};
-
 TEST_F(NodeTest, RemovedNodesLeaveAtOnceAndAreDestroyedAtTheEndOfTheFrame) {
   bool firstGone = false;
   bool secondGone = false;

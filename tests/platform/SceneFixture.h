@@ -13,6 +13,16 @@
 #include "platform/core/Texture.h"
 #include "platform/testing/TestApp.h"
 
+// A node that reports its destruction.
+class Probe : public platform::Node {
+ public:
+  explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
+  ~Probe() override { destroyed_ = true; }
+
+ private:
+  bool& destroyed_;
+};
+
 // A headless stage showing an empty running scene of 320 x 480 points.
 class SceneFixture : public testing::Test {
  protected:
