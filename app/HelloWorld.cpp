@@ -20,11 +20,7 @@ constexpr const char* kPreloadedEffects[] = {
 
 HelloWorld::~HelloWorld() = default;
 
-std::unique_ptr<platform::Scene> HelloWorld::createScene() {
-  auto scene = platform::Scene::create();
-  if (scene) scene->addChild(HelloWorld::create());
-  return scene;
-}
+std::unique_ptr<platform::Scene> HelloWorld::createScene() { return platform::Scene::holding(create()); }
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return platform::makeNode<HelloWorld>(); }
 

@@ -10,11 +10,7 @@ constexpr float kSplashSeconds = 0.5f;
 
 SplashScene::~SplashScene() = default;
 
-std::unique_ptr<platform::Scene> SplashScene::createScene() {
-  auto scene = platform::Scene::create();
-  if (scene) scene->addChild(SplashScene::create());
-  return scene;
-}
+std::unique_ptr<platform::Scene> SplashScene::createScene() { return platform::Scene::holding(create()); }
 
 std::unique_ptr<SplashScene> SplashScene::create() { return platform::makeNode<SplashScene>(); }
 

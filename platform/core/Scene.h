@@ -12,6 +12,13 @@ class Scene : public Node {
  public:
   // A new scene sized to the design area.
   static std::unique_ptr<Scene> create();
+  // A new scene holding one layer (a null layer leaves it empty).
+  template <class T>
+  static std::unique_ptr<Scene> holding(std::unique_ptr<T> layer) {
+    auto scene = create();
+    if (scene) scene->addChild(std::move(layer));
+    return scene;
+  }
   bool init() override;
   const char* className() const override { return "Scene"; }
 };
