@@ -11,6 +11,7 @@
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
+#include "state/StateChange.h"
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
 
@@ -112,11 +113,12 @@ void LevelRowLayer::dialogCallback(int action, int rowId, const std::string& cos
 }
 
 bool LevelRowLayer::buy(const BigNumber& charge, int rowId) {
-  platform::KeyValueStore& store = platform::services().store();
+  // The price, the level and the rate it adds are one change of the save.
+  const StateChange change;
+  platform::KeyValueStore& store = change.store();
   const std::string levelKey = GameData::rowLevelKey(rowIndex_);
   const int level = store.getInteger(levelKey);
 
-  const platform::RecursiveLock lock(GameData::s_mutex);
   BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
   if (balance < charge) return false;
   balance -= charge;

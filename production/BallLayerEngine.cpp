@@ -14,6 +14,7 @@
 #include "production/BallLayer.h"
 #include "production/GameLayer.h"
 #include "state/GameData.h"
+#include "state/StateChange.h"
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
 
@@ -113,20 +114,23 @@ void BallLayer::runProductionTick(const BigNumber& rate) {
 
   if (amount != BigNumber() && (chimney || water)) {
     // Melting: counted and shown only while there is stock to lose.
-    if (balance_ > BigNumber()) {
-      addToStatistic(store, GameData::KEY_DISMISS_BALL, amount);
-      rateLabel_->setString(Utils::lossText(amount));
-    }
+    if (balance_ > BigNumber()) rateLabel_->setString(Utils::lossText(amount));
+  } else {
+    rateLabel_->setString(Utils::rateText(amount));
+  }
+  // The statistic and the balance it explains are saved together.
+  const StateChange change;
+  if (amount != BigNumber() && (chimney || water)) {
+    if (balance_ > BigNumber()) addToStatistic(store, GameData::KEY_DISMISS_BALL, amount);
   } else {
     addToStatistic(store, GameData::KEY_AUTO_BALL, amount);
-    rateLabel_->setString(Utils::rateText(amount));
   }
   increaseCount(amount);
 }
 
 void BallLayer::increaseCount(BigNumber amount) {
-  const platform::RecursiveLock lock(GameData::s_mutex);
-  platform::KeyValueStore& store = platform::services().store();
+  const StateChange change;
+  platform::KeyValueStore& store = change.store();
   balance_ = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
   if (store.getBool(GameData::KEY_MACH_ERROR)) amount = amount / 2;
   if (!store.getBool(GameData::KEY_CH_ERROR) && !store.getBool(GameData::KEY_WATER_ERROR)) {
@@ -189,6 +193,7 @@ void BallLayer::increaseBalls() {
                                       platform::removeSelf()));
 
   const BigNumber amount = perTap * 100;
+  const StateChange change;
   addToStatistic(store, GameData::KEY_CLICK_BALL, amount);
   increaseCount(amount);
 }

@@ -12,6 +12,7 @@
 #include "production/FaultKind.h"
 #include "production/GameLayer.h"
 #include "state/GameData.h"
+#include "state/StateChange.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ void BallLayer::issue_start() {
 
 void BallLayer::saveError(const std::string& flagKey, const std::string& toolKey, const std::string& soundFile,
                           bool on) {
+  // The fault count with the tool it used up, or with the fault's flag, is one change.
+  const StateChange change;
   if (on) {
     addOne(GameData::KEY_ERROR_COUNT);
-    const platform::RecursiveLock lock(GameData::s_mutex);
     const int tools = store().getInteger(toolKey);
     if (tools > 0) {
       // A held tool stops the fault before it starts, and is used up.

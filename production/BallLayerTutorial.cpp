@@ -6,6 +6,7 @@
 #include "production/FaultKind.h"
 #include "production/GameLayer.h"
 #include "state/GameData.h"
+#include "state/StateChange.h"
 #include "state/StoredNumber.h"
 
 namespace {
@@ -57,7 +58,7 @@ void BallLayer::confirmTutorial() {
     case 11: {
       showPage(kPage7, false);
       {
-        const platform::RecursiveLock lock(GameData::s_mutex);
+        const StateChange change;
         writeStoredNumber(store, GameData::KEY_TOTAL_BALL,
                           readStoredNumber(store, GameData::KEY_TOTAL_BALL) + kTutorialRewardHundredths);
       }

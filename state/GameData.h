@@ -86,7 +86,8 @@ class GameData {
   static const std::array<platform::BigNumber, FLAVOUR_COUNT> level_tool_cost;
 
   // Held for every read-modify-write of the balance and of the repair-tool
-  // counts; re-entrant so one locked operation may call another.
+  // counts; re-entrant so one locked operation may call another. Take it
+  // through a StateChange, which makes the change one store transaction too.
   static inline platform::RecursiveMutex s_mutex;
   // The Facebook plug-in, set by the main scene; not owned.
   static inline platform::FacebookShare* FB_AGENT = nullptr;

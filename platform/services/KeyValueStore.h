@@ -28,6 +28,13 @@ class KeyValueStore {
   virtual void setInteger(std::string_view key, int value) = 0;
   // Stores a flag entry, replacing any entry of the key.
   virtual void setBool(std::string_view key, bool value) = 0;
+
+  // Opens a transaction: until the matching commitTransaction() every set is
+  // seen by the getters at once and reaches the save together with the
+  // others, all of them or none. Transactions nest; the outermost commits.
+  virtual void beginTransaction() = 0;
+  // Closes the innermost open transaction; closing the outermost saves its sets.
+  virtual void commitTransaction() = 0;
 };
 
 }  // namespace platform

@@ -45,44 +45,29 @@ void SqliteStore::open(const std::filesystem::path& folder) {
 
 void SqliteStore::openFile() {
   auto database = std::make_unique<SqliteDatabase>(file_);
-  table_ = database->loadAll();
+  table() = database->loadAll();
   database_ = std::move(database);
 }
 
-std::string SqliteStore::getString(std::string_view key, std::string_view defaultValue) const {
-  return table_.getString(key, defaultValue);
-}
-
-int SqliteStore::getInteger(std::string_view key, int defaultValue) const {
-  return table_.getInteger(key, defaultValue);
-}
-
-bool SqliteStore::getBool(std::string_view key, bool defaultValue) const { return table_.getBool(key, defaultValue); }
-
-void SqliteStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
-
-void SqliteStore::setInteger(std::string_view key, int value) { set(key, value); }
-
-void SqliteStore::setBool(std::string_view key, bool value) { set(key, value ? 1 : 0); }
-
-void SqliteStore::set(std::string_view key, StoredValue value) {
-  table_.set(key, std::move(value));
+void SqliteStore::save(const KeySet& keys) {
   if (!database_) return;
   // Entries that failed earlier ride along in the same transaction, so the
   // file catches up as soon as writing works again.
   try {
     database_->begin();
-    database_->put(key, *table_.find(key));
-    for (const std::string& waiting : unsaved_) database_->put(waiting, *table_.find(waiting));
+    for (const std::string& key : keys) database_->put(key, *table().find(key));
+    for (const std::string& waiting : unsaved_) {
+      if (!keys.contains(waiting)) database_->put(waiting, *table().find(waiting));
+    }
     database_->commit();
   } catch (const SqliteError& error) {
     database_->rollback();
     // One line when saving starts failing, not one per set: the balance is set ten times a second.
     if (unsaved_.empty()) {
-      log("store: cannot save \"%.*s\" to %s (%s); keeping changes in memory and retrying with every change",
-          static_cast<int>(key.size()), key.data(), file_.c_str(), error.what());
+      log("store: cannot save \"%s\" to %s (%s); keeping changes in memory and retrying with every change",
+          keys.begin()->c_str(), file_.c_str(), error.what());
     }
-    unsaved_.emplace(key);
+    unsaved_.insert(keys.begin(), keys.end());
     return;
   }
   if (!unsaved_.empty()) {

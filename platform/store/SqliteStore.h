@@ -2,12 +2,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
-#include "platform/services/KeyValueStore.h"
-#include "platform/services/ValueTable.h"
+#include "platform/services/TableStore.h"
 
 namespace platform {
 
@@ -16,8 +14,9 @@ class SqliteDatabase;
 // The game's saved state: the file "store.db" (SQLite, WAL mode) in a data
 // folder, one table kv(key TEXT PRIMARY KEY, value) with texts as TEXT and
 // integers and flags as INTEGER. All entries are read into memory when the
-// store opens; every set is written through before it returns, so it
-// survives the game being killed.
+// store opens; every transaction (a lone set is one) is written through in
+// one SQLite transaction before it returns, so it survives the game being
+// killed, whole.
 //
 // The store never stops the game: a damaged file is moved aside and a fresh
 // one started; a set that cannot be written stays in memory and is written
@@ -25,7 +24,7 @@ class SqliteDatabase;
 // keeps this run's state in memory only. Each of these logs one line.
 //
 // Not thread-safe: the game uses it from its main thread only.
-class SqliteStore final : public KeyValueStore {
+class SqliteStore final : public TableStore {
  public:
   static constexpr const char* FILE_NAME = "store.db";
 
@@ -38,24 +37,15 @@ class SqliteStore final : public KeyValueStore {
   // Whether sets reach a file; false once the store fell back to memory only.
   bool persistent() const { return database_ != nullptr; }
 
-  std::string getString(std::string_view key, std::string_view defaultValue = {}) const override;
-  int getInteger(std::string_view key, int defaultValue = 0) const override;
-  bool getBool(std::string_view key, bool defaultValue = false) const override;
-
-  void setString(std::string_view key, std::string_view value) override;
-  void setInteger(std::string_view key, int value) override;
-  void setBool(std::string_view key, bool value) override;
-
  private:
   void open(const std::filesystem::path& folder);
   void openFile();
-  void set(std::string_view key, StoredValue value);
+  void save(const KeySet& keys) override;
 
   std::filesystem::path file_;
-  ValueTable table_;
   std::unique_ptr<SqliteDatabase> database_;
   // Keys whose value in memory has not reached the file yet.
-  std::set<std::string, std::less<>> unsaved_;
+  KeySet unsaved_;
 };
 
 }  // namespace platform

@@ -1,24 +1,26 @@
 #pragma once
 
-#include "platform/services/KeyValueStore.h"
-#include "platform/services/ValueTable.h"
+#include "platform/services/TableStore.h"
 
 namespace platform {
 
 // A key-value store that lives only in memory, for tests and headless runs.
-// It follows the same cross-type rule as the saved store.
-class MemoryStore final : public KeyValueStore {
+// It follows the same cross-type and transaction rules as the saved store.
+class MemoryStore final : public TableStore {
  public:
-  std::string getString(std::string_view key, std::string_view defaultValue = {}) const override;
-  int getInteger(std::string_view key, int defaultValue = 0) const override;
-  bool getBool(std::string_view key, bool defaultValue = false) const override;
-
-  void setString(std::string_view key, std::string_view value) override;
-  void setInteger(std::string_view key, int value) override;
-  void setBool(std::string_view key, bool value) override;
+  // Transactions finished so far; a test sees how a change was grouped.
+  int savedTransactions() const { return savedTransactions_; }
+  // The keys of the last finished transaction.
+  const KeySet& lastSavedKeys() const { return lastSaved_; }
 
  private:
-  ValueTable table_;
+  void save(const KeySet& keys) override {
+    ++savedTransactions_;
+    lastSaved_ = keys;
+  }
+
+  int savedTransactions_ = 0;
+  KeySet lastSaved_;
 };
 
 }  // namespace platform

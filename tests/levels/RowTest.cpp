@@ -1,5 +1,6 @@
 #include "tests/levels/DrawerFixture.h"
 
+#include <set>
 #include <vector>
 
 #include "levels/LevelEconomy.h"
@@ -61,6 +62,17 @@ TEST_F(Rows, ALevelAddsTheFlavoursProductionTimesItsToolFactor) {
     EXPECT_EQ(balance(), BigNumber(1000000 - 40000));
     EXPECT_EQ(text(2, "rate"), Utils::rateText(gain * 3)) << "tool level " << toolLevel;
   }
+}
+
+TEST_F(Rows, APurchaseIsSavedAsOneChange) {
+  build();
+  setBalance(BigNumber(100000));
+  const int before = app.store.savedTransactions();
+  drawer->row(0)->dialogCallback(1, 0, "15");
+  EXPECT_EQ(app.store.savedTransactions(), before + 1);
+  const std::set<std::string, std::less<>> keys{GameData::KEY_TOTAL_BALL, GameData::rowLevelKey(0),
+                                                GameData::KEY_TOTAL_BIRTH};
+  for (const auto& key : keys) EXPECT_TRUE(app.store.lastSavedKeys().contains(key)) << key;
 }
 
 TEST_F(Rows, OnlyAFirstPurchaseOpensTheNextFlavourWithASound) {

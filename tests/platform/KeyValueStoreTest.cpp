@@ -122,6 +122,29 @@ TEST_P(CrossTypeRule, FollowsTheDocumentedConversions) {
   }
 }
 
+TEST_P(KeyValueStoreContract, ATransactionIsSeenAtOnceAndSavedWholeWhenTheOutermostCloses) {
+  store().beginTransaction();
+  store().setString("total_ball", "900");
+  store().beginTransaction();  // a locked operation calling another
+  store().setInteger("row_level_0", 1);
+  store().commitTransaction();
+  EXPECT_EQ(store().getString("total_ball"), "900");  // getters see the open transaction
+  EXPECT_EQ(store().getInteger("row_level_0"), 1);
+  store().setString("total_birth", "10");
+  store().commitTransaction();
+  reopen();
+  EXPECT_EQ(store().getString("total_ball"), "900");
+  EXPECT_EQ(store().getInteger("row_level_0"), 1);
+  EXPECT_EQ(store().getString("total_birth"), "10");
+}
+
+TEST_P(KeyValueStoreContract, AStrayCommitIsIgnoredAndLaterSetsStillSave) {
+  store().commitTransaction();
+  store().setInteger("fix_mach", 2);
+  reopen();
+  EXPECT_EQ(store().getInteger("fix_mach"), 2);
+}
+
 const StoreKind MEMORY{"Memory", [](const std::filesystem::path&) { return std::make_unique<platform::MemoryStore>(); },
                        false};
 const StoreKind SQLITE{

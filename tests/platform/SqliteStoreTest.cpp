@@ -218,6 +218,45 @@ TEST(SqliteStore, FailedSetStaysInMemoryAndIsWrittenWithTheNextSet) {
   EXPECT_TRUE(reopened.getBool("mech_error"));
 }
 
+TEST(SqliteStore, AnOpenTransactionReachesTheFileOnlyWhole) {
+  TempFolder temp;
+  SqliteStore store(temp.path());
+  store.setString("total_ball", "1000");
+  RawDatabase reader(temp.path() / "store.db");
+  const char* const keysInFile = "SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)";
+
+  store.beginTransaction();
+  store.setString("total_ball", "985");
+  store.setInteger("row_level_0", 1);
+  EXPECT_EQ(reader.queryText(keysInFile), "total_ball=1000");  // a kill here keeps the old balance
+  store.setString("total_birth", "1");
+  store.commitTransaction();
+  EXPECT_EQ(reader.queryText(keysInFile), "row_level_0=1,total_ball=985,total_birth=1");
+}
+
+TEST(SqliteStore, ATransactionThatCannotBeWrittenIsWrittenWholeWithTheNextChange) {
+  TempFolder temp;
+  LogCapture log;
+  {
+    SqliteStore store(temp.path());
+    {
+      RawDatabase other(temp.path() / "store.db");
+      other.execute("BEGIN EXCLUSIVE");
+      store.beginTransaction();
+      store.setString("total_ball", "985");
+      store.setInteger("row_level_0", 1);
+      store.commitTransaction();
+      EXPECT_EQ(log.lines().size(), 1u);
+      other.execute("ROLLBACK");
+    }
+    store.setInteger("tutorial_step", 5);
+  }
+  SqliteStore reopened(temp.path());
+  EXPECT_EQ(reopened.getString("total_ball"), "985");
+  EXPECT_EQ(reopened.getInteger("row_level_0"), 1);
+  EXPECT_EQ(reopened.getInteger("tutorial_step"), 5);
+}
+
 // Ways of making any save file impossible, which work even for root.
 struct Unusable {
   const char* name;

@@ -67,6 +67,23 @@ TEST_F(FactoryFixture, BatteryFaultStopsProductionButCountsAZeroTick) {
   EXPECT_EQ(rateText(), "0.0/秒");
 }
 
+TEST_F(FactoryFixture, ATickAndATapSaveTheirStatisticWithTheBalance) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  launch();
+  app.run(0.2f);
+  ASSERT_GT(balance(), BigNumber());
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_AUTO_BALL));
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TOTAL_BALL));
+
+  const int before = app.store.savedTransactions();
+  app.touchBegin(poolCentre());
+  app.touchEnd(poolCentre());
+  EXPECT_EQ(app.store.savedTransactions(), before + 1);
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_CLICK_BALL));
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TOTAL_BALL));
+}
+
 TEST_F(FactoryFixture, TicksComeAtMostOncePerFrameAndRestartFromZero) {
   app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
   app.store.setString(GameData::KEY_TOTAL_BIRTH, "1");

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/ValueTable.h"
+
+namespace platform {
+
+// The part every store shares: entries live in a ValueTable that answers the
+// getters, and sets are gathered per transaction (a set outside one is a
+// transaction of its own). A store only says how a finished transaction's
+// entries are made durable.
+class TableStore : public KeyValueStore {
+ public:
+  std::string getString(std::string_view key, std::string_view defaultValue = {}) const final;
+  int getInteger(std::string_view key, int defaultValue = 0) const final;
+  bool getBool(std::string_view key, bool defaultValue = false) const final;
+
+  void setString(std::string_view key, std::string_view value) final;
+  void setInteger(std::string_view key, int value) final;
+  void setBool(std::string_view key, bool value) final;
+
+  void beginTransaction() final;
+  void commitTransaction() final;
+
+ protected:
+  using KeySet = std::set<std::string, std::less<>>;
+
+  // Makes the entries of keys durable together; the table already holds them.
+  virtual void save(const KeySet& keys) = 0;
+
+  ValueTable& table() { return table_; }
+  const ValueTable& table() const { return table_; }
+
+ private:
+  void set(std::string_view key, StoredValue value);
+
+  ValueTable table_;
+  // Keys set in the open transaction, saved when the outermost one closes.
+  KeySet changed_;
+  int depth_ = 0;
+};
+
+}  // namespace platform
