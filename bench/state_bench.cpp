@@ -64,30 +64,71 @@ void BM_CachedGetInteger(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedGetInteger);
 
-// One balance write as the production tick makes it; reports the median and
-// 99th percentile of single sets, since an occasional WAL checkpoint is slower.
+// Times each iteration's work on its own, since an occasional WAL checkpoint
+// is slower: the median and 99th percentile tell the usual cost from the tail.
+class Percentiles {
+ public:
+  Percentiles() { micros_.reserve(1 << 20); }
+  template <class Work>
+  void time(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    micros_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  void report(benchmark::State& state) {
+    std::sort(micros_.begin(), micros_.end());
+    state.counters["median_us"] = micros_[micros_.size() / 2];
+    state.counters["p99_us"] = micros_[micros_.size() * 99 / 100];
+  }
+
+ private:
+  std::vector<double> micros_;
+};
+
+// One balance write on its own.
 void BM_DurableSetString(benchmark::State& state) {
   BenchFolder folder;
   platform::SqliteStore store(folder.path());
   fillLikeAGame(store);
-  std::vector<double> micros;
-  micros.reserve(1 << 20);
+  Percentiles percentiles;
   platform::BigNumber balance(std::string_view("123456789012345678"));
   std::string text = balance.toString();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    store.setString("total_ball", text);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    percentiles.time([&] { store.setString("total_ball", text); });
     state.PauseTiming();
     balance += 1234;
     text = balance.toString();
     state.ResumeTiming();
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  percentiles.report(state);
 }
 BENCHMARK(BM_DurableSetString)->MinTime(2.0);
+
+// What a production tick saves: its statistic, the balance and the highest
+// balance, as one transaction.
+void BM_DurableTickChange(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SqliteStore store(folder.path());
+  fillLikeAGame(store);
+  Percentiles percentiles;
+  platform::BigNumber balance(std::string_view("123456789012345678"));
+  std::string text = balance.toString();
+  for (auto _ : state) {
+    percentiles.time([&] {
+      store.beginTransaction();
+      store.setString("auto_ball", text);
+      store.setString("total_ball", text);
+      store.setString("max_ball", text);
+      store.commitTransaction();
+    });
+    state.PauseTiming();
+    balance += 1234;
+    text = balance.toString();
+    state.ResumeTiming();
+  }
+  percentiles.report(state);
+}
+BENCHMARK(BM_DurableTickChange)->MinTime(2.0);
 
 const std::string THIRTY_DIGITS = "123456789012345678901234567890";
 

@@ -87,6 +87,8 @@ void BallLayer::repair(int kind) {
     icon->setOpacity(255);
     icon->runAction(run_fixing_icon(fault.flagKey, fault.toolKey, fault.sound, false));
   }
+  // The end of the fault and the repair it counts are one change.
+  const StateChange change;
   saveError(fault.flagKey, fault.toolKey, fault.sound, false);
   addOne(GameData::KEY_FIX_COUNT);
 }
@@ -101,6 +103,8 @@ void BallLayer::fix_water(platform::Widget*, platform::TouchEventType type) {
 
 void BallLayer::fix_chimney(platform::Widget*, platform::TouchEventType type) {
   if (type != platform::TouchEventType::Ended) return;
+  // The lesson's next step is saved with the repair it asked for.
+  const StateChange change;
   // The tutorial keeps the chimney broken until its lesson reaches the repair.
   const int step = store().getInteger(GameData::KEY_TUTORIAL_STEP);
   if (step <= 8) return;

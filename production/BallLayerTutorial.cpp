@@ -21,6 +21,8 @@ void BallLayer::runTutorialTransitionsOfFrame(int step) {
     if (tutConfirmButton_) tutConfirmButton_->setVisible(true);
     store.setInteger(GameData::KEY_TUTORIAL_STEP, 6);
   } else if (step == 7) {
+    // The forced fault and the step after it are one change, so a restart never breaks the chimney twice.
+    const StateChange change;
     showPage(kPage5, true);
     if (tutConfirmButton_) tutConfirmButton_->setVisible(true);
     const FaultKind& chimney = kFaultKinds[kChimney];
@@ -31,7 +33,9 @@ void BallLayer::runTutorialTransitionsOfFrame(int step) {
 
 void BallLayer::confirmTutorial() {
   if (!tutConfirmButton_ || !tutConfirmButton_->isVisible()) return;
-  platform::KeyValueStore& store = platform::services().store();
+  // The next step is saved together with the reward it brings.
+  const StateChange change;
+  platform::KeyValueStore& store = change.store();
   const int old = store.getInteger(GameData::KEY_TUTORIAL_STEP);
   store.setInteger(GameData::KEY_TUTORIAL_STEP, old + 1);
   tutConfirmButton_->setVisible(false);
@@ -57,11 +61,8 @@ void BallLayer::confirmTutorial() {
       break;
     case 11: {
       showPage(kPage7, false);
-      {
-        const StateChange change;
-        writeStoredNumber(store, GameData::KEY_TOTAL_BALL,
-                          readStoredNumber(store, GameData::KEY_TOTAL_BALL) + kTutorialRewardHundredths);
-      }
+      writeStoredNumber(store, GameData::KEY_TOTAL_BALL,
+                        readStoredNumber(store, GameData::KEY_TOTAL_BALL) + kTutorialRewardHundredths);
       if (store.getInteger(GameData::rowLevelKey(1)) > 0) {
         store.setInteger(GameData::KEY_TUTORIAL_STEP, 13);
         if (game_) game_->showTut8();

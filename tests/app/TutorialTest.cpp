@@ -137,6 +137,9 @@ TEST_F(Tutorial, StepElevenWithTheSecondFlavourBoughtGoesStraightToTheLastPage) 
   EXPECT_EQ(step(), 13);
   EXPECT_EQ(readStoredNumber(app.store, GameData::KEY_TOTAL_BALL), BigNumber(20000));
   EXPECT_TRUE(shown("tut_page_8.png"));
+  // The reward and the step it moves on to were saved in one change.
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TOTAL_BALL));
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TUTORIAL_STEP));
 }
 
 TEST_F(Tutorial, AHeldChimneyToolAtStepSevenDefersTheLessonToTheNextFault) {

@@ -1,5 +1,7 @@
 #include "tests/production/FactoryFixture.h"
 
+#include <initializer_list>
+
 #include "platform/core/Sprite.h"
 #include "platform/widgets/Button.h"
 
@@ -19,6 +21,18 @@ class Faults : public FactoryFixture {
   bool shown(const char* name) { return app.find(name)->isVisible(); }
   // Presses a repair button with a touch that ends on it.
   void press(const char* button) { app.tap(app.find(button)->position()); }
+  // Presses it without a frame in between, so no production tick saves before the test looks.
+  void pressAtOnce(const char* button) {
+    app.touchBegin(app.find(button)->position());
+    app.touchEnd(app.find(button)->position());
+  }
+  // Whether the last saved change held all of these keys.
+  bool savedTogether(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      if (!app.store.lastSavedKeys().contains(key)) return false;
+    }
+    return true;
+  }
   std::size_t alarmsLooping(const std::string& path) {
     std::size_t looping = 0;
     for (const auto* effect : app.audio.loopingNow()) looping += effect->path == path;
@@ -99,6 +113,30 @@ TEST_F(Faults, TheChimneyButtonDoesNothingUpToStepEightAndAdvancesTheTutorialAtN
   EXPECT_TRUE(shown("tut_page_6.png"));
   EXPECT_FALSE(app.store.getBool(GameData::KEY_CH_ERROR));
   EXPECT_EQ(count(GameData::KEY_FIX_COUNT), 1);
+}
+
+TEST_F(Faults, APreventedFaultARepairAndTheTutorialsRepairAreEachSavedAsOneChange) {
+  launchAtStep(9);
+  app.store.setInteger(GameData::KEY_FIX_WATER, 1);
+  int before = app.store.savedTransactions();
+  factory->saveError("water_error", "fix_water", "broken_mach_3.wav", true);
+  EXPECT_EQ(app.store.savedTransactions(), before + 1);
+  EXPECT_TRUE(savedTogether({GameData::KEY_ERROR_COUNT, GameData::KEY_FIX_WATER, GameData::KEY_FIX_COUNT}));
+
+  factory->saveError("mech_error", "fix_mach", "broken_mach_1.wav", true);
+  app.step();
+  before = app.store.savedTransactions();
+  pressAtOnce("machineRepairButton");
+  EXPECT_EQ(app.store.savedTransactions(), before + 1);
+  EXPECT_TRUE(savedTogether({GameData::KEY_MACH_ERROR, GameData::KEY_FIX_COUNT}));
+
+  factory->saveError("ch_error", "fix_chim", "broken_mach_2.wav", true);
+  app.step();
+  before = app.store.savedTransactions();
+  pressAtOnce("chimneyRepairButton");
+  EXPECT_EQ(app.store.savedTransactions(), before + 1);
+  EXPECT_TRUE(savedTogether({GameData::KEY_TUTORIAL_STEP, GameData::KEY_CH_ERROR, GameData::KEY_FIX_COUNT}));
+  EXPECT_EQ(app.store.getInteger(GameData::KEY_TUTORIAL_STEP), 10);
 }
 
 TEST_F(Faults, NoFaultBreaksOutUpToStepSix) {
