@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
   // Everything is checked before the runner opens the saved game.
   platform::TouchScript script;
-  if (options.script) script = platform::loadTouchScript(*options.script);
+  if (options.script) script = platform::loadTouchScript(*options.script, options.seconds);
   if (script.error) return refuse(*script.error);
   if (options.server && !Utils::setServer(*options.server)) {
     return refuse("--server wants an address such as http://localhost:8080, not \"" + *options.server + "\"");

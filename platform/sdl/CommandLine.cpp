@@ -1,5 +1,6 @@
 #include "platform/sdl/CommandLine.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,17 @@ std::optional<FontLocation> parseFont(const std::string& text) {
 }
 
 bool positive(double value) { return std::isfinite(value) && value > 0; }
+
+// The game picks its art from these folders by the size of the frame.
+constexpr std::array<const char*, 3> kArtFolders{"xhd", "hd", "sd"};
+
+bool holdsTheArt(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const char* art : kArtFolders) {
+    if (!std::filesystem::is_directory(folder / art, error)) return false;
+  }
+  return true;
+}
 
 // Applies a flag's value to the options; an error text when the value is unusable.
 using ValueRule = std::function<std::optional<std::string>(const std::string& value, DesktopOptions& options)>;
@@ -82,7 +94,14 @@ const std::map<std::string, ValueRule>& valueFlags() {
          options.seconds = *seconds;
          return std::nullopt;
        }},
-      {"--script", pathRule("--script", &DesktopOptions::script, "a file")},
+      {"--script",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         std::error_code error;
+         if (value.empty()) return "--script wants a file";
+         if (std::filesystem::is_directory(value, error)) return "--script wants a file, and \"" + value + "\" is a folder";
+         options.script = value;
+         return std::nullopt;
+       }},
       {"--screenshot", pathRule("--screenshot", &DesktopOptions::screenshot, "a file")},
       {"--seed",
        [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
@@ -100,7 +119,9 @@ const std::map<std::string, ValueRule>& valueFlags() {
        }},
       {"--assets",
        [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
-         if (value.empty()) return "--assets wants a folder";
+         if (value.empty() || !holdsTheArt(value)) {
+           return "--assets wants the folder that holds the art folders xhd, hd and sd, not \"" + value + "\"";
+         }
          options.assets = value;
          return std::nullopt;
        }},

@@ -31,8 +31,19 @@ std::optional<std::vector<double>> numbers(const std::vector<std::string>& words
   return values;
 }
 
+// Why a drag of this duration cannot be played, if it cannot: each of its
+// frames is a step of the script, so a drag is held to its run and an hour.
+std::optional<std::string> dragTooLong(double duration, const std::string& written, std::optional<double> runSeconds) {
+  if (duration > kLongestDragSeconds) return "a drag lasts at most an hour (3600 seconds), not " + written;
+  if (runSeconds && duration > *runSeconds) {
+    return "a drag of " + written + " seconds is longer than the whole run that --seconds sets";
+  }
+  return std::nullopt;
+}
+
 // A line's event, or the reason it is not one.
-std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>& words) {
+std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>& words,
+                                                 std::optional<double> runSeconds) {
   if (words.size() < 2) return std::string("expected \"AT tap X Y\", \"AT drag X1 Y1 X2 Y2 DURATION\", \"AT background\" or \"AT foreground\"");
   const auto at = number(words[0]);
   if (!at || *at < 0) return "the time \"" + words[0] + "\" is not a number of seconds of 0 or more";
@@ -57,6 +68,7 @@ std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>&
     event.from = event.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
   } else if (verb == "drag") {
     if (v[4] <= 0) return std::string("a drag's duration must be above 0 seconds");
+    if (auto reason = dragTooLong(v[4], words[6], runSeconds)) return *reason;
     event.kind = ScriptEvent::Kind::Drag;
     event.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     event.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
@@ -69,7 +81,8 @@ std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>&
 
 }  // namespace
 
-TouchScript parseTouchScript(const std::string& text, const std::string& sourceName) {
+TouchScript parseTouchScript(const std::string& text, const std::string& sourceName,
+                             std::optional<double> runSeconds) {
   TouchScript script;
   std::istringstream lines(text);
   std::string line;
@@ -79,7 +92,7 @@ TouchScript parseTouchScript(const std::string& text, const std::string& sourceN
     std::vector<std::string> words;
     for (std::string word; wordStream >> word;) words.push_back(word);
     if (words.empty()) continue;
-    auto parsed = parseLine(words);
+    auto parsed = parseLine(words, runSeconds);
     if (auto* reason = std::get_if<std::string>(&parsed)) {
       script.events.clear();
       script.error = sourceName + ":" + std::to_string(lineNumber) + ": " + *reason;
@@ -90,12 +103,12 @@ TouchScript parseTouchScript(const std::string& text, const std::string& sourceN
   return script;
 }
 
-TouchScript loadTouchScript(const std::filesystem::path& file) {
+TouchScript loadTouchScript(const std::filesystem::path& file, std::optional<double> runSeconds) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return {{}, "cannot read the script " + file.string()};
   std::ostringstream text;
   text << stream.rdbuf();
-  return parseTouchScript(text.str(), file.string());
+  return parseTouchScript(text.str(), file.string(), runSeconds);
 }
 
 }  // namespace platform

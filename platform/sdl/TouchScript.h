@@ -27,9 +27,14 @@ struct TouchScript {
   std::optional<std::string> error;
 };
 
-// Parses script text; sourceName names it in errors.
-TouchScript parseTouchScript(const std::string& text, const std::string& sourceName);
+// The longest drag a script may hold, whatever its run.
+constexpr double kLongestDragSeconds = 3600;
+
+// Parses script text; sourceName names it in errors. A drag longer than an
+// hour, or than runSeconds when the run has a length, is an error.
+TouchScript parseTouchScript(const std::string& text, const std::string& sourceName,
+                             std::optional<double> runSeconds = std::nullopt);
 // Reads and parses a script file; an unreadable file is an error too.
-TouchScript loadTouchScript(const std::filesystem::path& file);
+TouchScript loadTouchScript(const std::filesystem::path& file, std::optional<double> runSeconds = std::nullopt);
 
 }  // namespace platform

@@ -21,7 +21,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   const CommandLine result = parse({"--frame", "1080x1920", "--zoom", "0.25", "--data-dir", "/tmp/save", "--server",
                                     "http://localhost:8080", "--headless", "--seconds", "12.5", "--script", "taps.txt",
                                     "--screenshot", "shot.png", "--seed", "42", "--dump-scene", "scene.json", "--font",
-                                    "/fonts/cjk.ttc:2", "--assets", "/art", "--log-touches"});
+                                    "/fonts/cjk.ttc:2", "--assets", GLACIMO_ASSETS_DIR, "--log-touches"});
   ASSERT_TRUE(result.options) << result.error;
   const DesktopOptions& options = *result.options;
   EXPECT_EQ(options.frame, (Size{1080, 1920}));
@@ -36,7 +36,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(*options.sceneDump, "scene.json");
   EXPECT_EQ(options.font->path, "/fonts/cjk.ttc");
   EXPECT_EQ(options.font->faceIndex, 2);
-  EXPECT_EQ(options.assets, "/art");
+  EXPECT_EQ(options.assets, GLACIMO_ASSETS_DIR);
   EXPECT_TRUE(options.logTouches);
 }
 
@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--seconds", "nan"}, "--seconds"}, BadCommandLine{{"--seed", "-3"}, "--seed"},
                     BadCommandLine{{"--seed", "7up"}, "--seed"}, BadCommandLine{{"--script"}, "--script needs a value"},
                     BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--headless=yes"}, "--headless"},
-                    BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"}));
+                    BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"},
+                    BadCommandLine{{"--assets", "/nonexistent/art"}, "--assets"},
+                    BadCommandLine{{"--assets", GLACIMO_ASSETS_DIR "/sd"}, "--assets"},
+                    BadCommandLine{{"--script", GLACIMO_ASSETS_DIR}, "is a folder"}));
 
 }  // namespace
 }  // namespace platform

@@ -52,7 +52,18 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchScriptErrors,
                                          BadLine{"1 tap x 2", "numbers only"},
                                          BadLine{"1 drag 1 2 3 4", "takes 5 numbers"},
                                          BadLine{"1 drag 1 2 3 4 0", "duration"},
+                                         BadLine{"1 drag 1 2 3 4 1e7", "at most an hour"},
+                                         BadLine{"1 drag 1 2 3 4 3600.5", "at most an hour"},
                                          BadLine{"1 background now", "takes nothing after it"}, BadLine{"5", "expected"}));
+
+TEST(TouchScript, ADragMayLastAsLongAsTheRunAndNoLonger) {
+  EXPECT_FALSE(parseTouchScript("0 drag 1 2 3 4 5\n", "s.txt", 5.0).error);
+  EXPECT_FALSE(parseTouchScript("0 drag 1 2 3 4 3600\n", "s.txt").error) << "without a run's length, an hour is allowed";
+  const TouchScript script = parseTouchScript("0 tap 1 1\n0 drag 1 2 3 4 5\n", "s.txt", 4.0);
+  ASSERT_TRUE(script.error);
+  EXPECT_TRUE(script.error->starts_with("s.txt:2: ")) << *script.error;
+  EXPECT_NE(script.error->find("longer than the whole run"), std::string::npos) << *script.error;
+}
 
 TEST(TouchScript, UnreadableFileIsAnError) {
   const TouchScript script = loadTouchScript("/nonexistent/folder/taps.txt");

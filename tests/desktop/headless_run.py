@@ -51,6 +51,9 @@ with tempfile.TemporaryDirectory() as folder:
     bad_script = os.path.join(folder, "bad.txt")
     with open(bad_script, "w") as f:
         f.write("1 tap 10 10\n2 tap 10\n")
+    long_drag = os.path.join(folder, "drag.txt")
+    with open(long_drag, "w") as f:
+        f.write("0.5 drag 10 10 100 100 1e7\n")
     untouched = os.path.join(folder, "untouched")
     for arguments, named in [
         (["--frame", "big"], "--frame"),
@@ -58,6 +61,9 @@ with tempfile.TemporaryDirectory() as folder:
         (["--script", bad_script], bad_script + ":2:"),
         (["--script", os.path.join(folder, "missing.txt")], "missing.txt"),
         (["--server", "ftp://example.org"], "--server"),
+        (["--assets", folder], "--assets"),
+        (["--script", folder], "--script"),
+        (["--script", long_drag], long_drag + ":1:"),
     ]:
         result = run(["--headless", "--seconds", "1", "--data-dir", untouched] + arguments)
         check(result.returncode == 2, "%s exits with 2, got %d" % (arguments, result.returncode))
