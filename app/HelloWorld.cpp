@@ -46,7 +46,7 @@ bool HelloWorld::init() {
 
   auto gameLayer = GameLayer::create();
   if (gameLayer) {
-    gameLayer->setWorld(this);
+    gameLayer->setWorld({[this](bool shown) { showError(shown); }, [this] { updateTab(); }});
     gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
   }
   return true;

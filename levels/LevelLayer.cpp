@@ -14,7 +14,6 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MenuItem.h"
-#include "production/GameLayer.h"
 
 using platform::Vec2;
 
@@ -179,7 +178,7 @@ void LevelLayer::showNextRow(int rowIndex) {
   }
   if (step == kSecondFlavourStep && store().getInteger(GameData::rowLevelKey(1)) > 0) {
     store().setInteger(GameData::KEY_TUTORIAL_STEP, kSecondFlavourStep + 1);
-    if (game_) game_->showTut8();
+    if (game_.showTut8) game_.showTut8();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,6 @@ class Touch;
 struct TouchEvent;
 }  // namespace platform
 
-class GameLayer;
 class LevelRowLayer;
 class LevelUpDialog;
 
@@ -28,13 +28,19 @@ class LevelUpDialog;
 // purchase and carries the drawer's steps of the tutorial.
 class LevelLayer : public platform::Layer {
  public:
+  // What the production screen does for the drawer; an empty callable does nothing.
+  struct Game {
+    // Shows the production screen's last tutorial page.
+    std::function<void()> showTut8;
+  };
+
   // A new closed drawer, or null when its art is missing.
   static std::unique_ptr<LevelLayer> create();
   ~LevelLayer() override;
   bool init() override;
 
-  // Stores the production screen (not owned), which shows the last tutorial page.
-  void setGame(GameLayer* game) { game_ = game; }
+  // Stores (a copy of) the production screen's callables, replacing the previous ones.
+  void setGame(Game game) { game_ = std::move(game); }
   // Refreshes every row from the store, in list order.
   void update_all_level_row();
   // Lets the player use the handle.
@@ -82,7 +88,7 @@ class LevelLayer : public platform::Layer {
   platform::Sprite* tutPage_ = nullptr;
   platform::Button* tutConfirmButton_ = nullptr;
   std::array<LevelRowLayer*, GameData::FLAVOUR_COUNT> rows_{};
-  GameLayer* game_ = nullptr;
+  Game game_;
   // Where the drawer goes when the touch ends: -1 open, +1 closed, 0 between touches.
   int dragDirection_ = 0;
   // How far the finger has gone against dragDirection_ since the last reversal.

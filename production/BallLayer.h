@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -21,8 +22,6 @@ class Touch;
 struct TouchEvent;
 }  // namespace platform
 
-class GameLayer;
-
 // The factory: it turns the stored production rate into ice cream ten times
 // a second, turns taps on the pool into ice cream, runs machine faults and
 // their repairs, keeps the production statistics, and shows the balance as
@@ -30,13 +29,25 @@ class GameLayer;
 // and rate are re-read from the store on every frame.
 class BallLayer : public platform::Layer {
  public:
+  // What the production screen does for the factory; an empty callable does nothing.
+  struct Game {
+    // Shows or hides the tab bar's fault indicator.
+    std::function<void(bool shown)> showError;
+    // Enables the tab buttons the tutorial step allows.
+    std::function<void()> updateTab;
+    // Lets the player open the flavour drawer.
+    std::function<void()> unlockDrawer;
+    // Shows the production screen's last tutorial page.
+    std::function<void()> showTut8;
+  };
+
   // A new factory layer, or null when it cannot be built.
   static std::unique_ptr<BallLayer> create();
   ~BallLayer() override;
   bool init() override;
 
-  // Stores the production screen that owns this layer (not owned).
-  void setGame(GameLayer* game) { game_ = game; }
+  // Stores (a copy of) the production screen's callables, replacing the previous ones.
+  void setGame(Game game) { game_ = std::move(game); }
 
   // One frame of the production engine.
   void update(float dt) override;
@@ -134,7 +145,7 @@ class BallLayer : public platform::Layer {
   float autoClearDelay_ = 0;
   platform::Audio::EffectId faultSoundId_ = 0;
   bool faultCheckDone_ = false;
-  GameLayer* game_ = nullptr;
+  Game game_;
 
   // Layout.
   platform::Vec2 visibleOrigin_;

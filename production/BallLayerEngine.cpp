@@ -12,7 +12,6 @@
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
 #include "production/BallLayer.h"
-#include "production/GameLayer.h"
 #include "state/GameData.h"
 #include "state/StateChange.h"
 #include "state/StoredNumber.h"
@@ -156,7 +155,8 @@ void BallLayer::increaseCount(BigNumber amount) {
 }
 
 bool BallLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
-  if (!isVisible() || !game_ || !game_->isVisible()) return false;
+  // The production screen that holds the factory must be shown too.
+  if (!isVisible() || !parent() || !parent()->isVisible()) return false;
   if (platform::services().store().getInteger(GameData::KEY_TUTORIAL_STEP) <= 0) return false;
   // The pool's box in view coordinates (y down), 5 points wider on the left.
   const platform::Vec2 point = touch.locationInView();

@@ -10,7 +10,6 @@
 #include "platform/widgets/Button.h"
 #include "production/BallLayer.h"
 #include "production/FaultKind.h"
-#include "production/GameLayer.h"
 #include "state/GameData.h"
 #include "state/StateChange.h"
 
@@ -32,7 +31,7 @@ bool BallLayer::anyFatelError() const {
 }
 
 void BallLayer::showError(bool shown) {
-  if (game_) game_->showError(shown);
+  if (game_.showError) game_.showError(shown);
 }
 
 void BallLayer::issue_start() {

@@ -4,7 +4,6 @@
 #include "platform/widgets/Button.h"
 #include "production/BallLayer.h"
 #include "production/FaultKind.h"
-#include "production/GameLayer.h"
 #include "state/GameData.h"
 #include "state/StateChange.h"
 #include "state/StoredNumber.h"
@@ -44,7 +43,7 @@ void BallLayer::confirmTutorial() {
       showPage(kPage1, false);
       break;
     case 2:
-      if (game_) game_->unlockDrawer();
+      if (game_.unlockDrawer) game_.unlockDrawer();
       showPage(kPage2, false);
       break;
     case 6:
@@ -55,7 +54,7 @@ void BallLayer::confirmTutorial() {
       break;
     case 10:
       showPage(kPage6, false);
-      if (game_) game_->updateTab();
+      if (game_.updateTab) game_.updateTab();
       showPage(kPage7, true);
       tutConfirmButton_->setVisible(true);
       break;
@@ -65,7 +64,7 @@ void BallLayer::confirmTutorial() {
                         readStoredNumber(store, GameData::KEY_TOTAL_BALL) + kTutorialRewardHundredths);
       if (store.getInteger(GameData::rowLevelKey(1)) > 0) {
         store.setInteger(GameData::KEY_TUTORIAL_STEP, 13);
-        if (game_) game_->showTut8();
+        if (game_.showTut8) game_.showTut8();
       }
       break;
     }

@@ -1,6 +1,5 @@
 #include "production/GameLayer.h"
 
-#include "app/HelloWorld.h"
 #include "levels/LevelLayer.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
@@ -21,8 +20,9 @@ bool GameLayer::init() {
   auto ballLayer = BallLayer::create();
   auto levelLayer = LevelLayer::create();
   if (!ballLayer || !levelLayer) return false;
-  ballLayer->setGame(this);
-  levelLayer->setGame(this);
+  ballLayer->setGame({[this](bool shown) { showError(shown); }, [this] { updateTab(); }, [this] { unlockDrawer(); },
+                      [this] { showTut8(); }});
+  levelLayer->setGame({[this] { showTut8(); }});
   ballLayer_ = addChild(std::move(ballLayer), 0, "ballLayer");
   levelLayer_ = addChild(std::move(levelLayer), 0, "levelLayer");
 
@@ -47,11 +47,11 @@ bool GameLayer::init() {
 }
 
 void GameLayer::showError(bool shown) {
-  if (world_) world_->showError(shown);
+  if (world_.showError) world_.showError(shown);
 }
 
 void GameLayer::updateTab() {
-  if (world_) world_->updateTab();
+  if (world_.updateTab) world_.updateTab();
 }
 
 void GameLayer::unlockDrawer() { levelLayer_->unlockDrawer(); }

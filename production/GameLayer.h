@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Geometry.h"
@@ -11,7 +12,6 @@ class Sprite;
 }  // namespace platform
 
 class BallLayer;
-class HelloWorld;
 class LevelLayer;
 
 // The production screen: the factory (BallLayer) with the flavour drawer
@@ -19,12 +19,20 @@ class LevelLayer;
 // the main scene's tab bar.
 class GameLayer : public platform::Layer {
  public:
+  // What the main scene does for the production screen; an empty callable does nothing.
+  struct World {
+    // Shows or hides the tab bar's fault indicator.
+    std::function<void(bool shown)> showError;
+    // Enables the tab buttons the tutorial step allows.
+    std::function<void()> updateTab;
+  };
+
   // A new production screen, or null when it cannot be built.
   static std::unique_ptr<GameLayer> create();
   bool init() override;
 
-  // Stores the main scene (not owned); called once by the main scene.
-  void setWorld(HelloWorld* world) { world_ = world; }
+  // Stores (a copy of) the main scene's callables, replacing the previous ones.
+  void setWorld(World world) { world_ = std::move(world); }
   // Shows or hides the tab bar's fault indicator.
   void showError(bool shown);
   // Re-enables the tab buttons the tutorial step allows.
@@ -51,7 +59,7 @@ class GameLayer : public platform::Layer {
   platform::Size visibleSize_;
   BallLayer* ballLayer_ = nullptr;
   LevelLayer* levelLayer_ = nullptr;
-  HelloWorld* world_ = nullptr;
+  World world_;
   platform::Sprite* tutPage8_ = nullptr;
   platform::Button* tutConfirmButton_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "tests/levels/DrawerFixture.h"
 
 #include "platform/widgets/MenuItem.h"
-#include "production/GameLayer.h"
 
 namespace {
 
@@ -61,14 +60,14 @@ TEST_F(DrawerTutorial, AtStep12AFirstPurchaseWithTheSecondFlavourBoughtShowsTheL
   app.store.setInteger(GameData::rowLevelKey(1), 1);
   setBalance(platform::BigNumber(100000));
   build(12);
-  auto game = GameLayer::create();
-  ASSERT_NE(game, nullptr);
-  drawer->setGame(game.get());
+  int lastPagesShown = 0;
+  drawer->setGame({[&lastPagesShown] { ++lastPagesShown; }});
   drawer->row(1)->dialogCallback(1, 1, "115");
   EXPECT_EQ(step(), 12) << "a second level is no first purchase";
+  EXPECT_EQ(lastPagesShown, 0);
   drawer->row(2)->dialogCallback(1, 2, "400");
   EXPECT_EQ(step(), 13);
-  EXPECT_TRUE(game->findByName("tut_page_8.png")->isVisible());
+  EXPECT_EQ(lastPagesShown, 1);
 }
 
 }  // namespace
