@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
   }
 
   platform::DesktopRunner runner(options, std::move(script.events), Utils::SITE_URL);
-  if (!runner.launch(std::make_unique<GameApp>())) return 1;
+  if (!runner.launch(std::make_unique<GameApp>())) return runner.failedLaunchStatus();
   return runner.run();
 }

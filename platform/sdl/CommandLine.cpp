@@ -188,7 +188,8 @@ Plays Glacimo Factory in a window.
   --log-touches        log every touch as the game receives it
   --help               show this text
 
-Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line.
+Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line,
+3 that another running game is playing the same saved game.
 )";
 }
 

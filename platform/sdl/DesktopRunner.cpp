@@ -74,6 +74,7 @@ DesktopRunner::~DesktopRunner() {
 }
 
 bool DesktopRunner::launch(std::unique_ptr<Application> application) {
+  if (!claimDataFolder()) return false;
   if (!session_.ok()) return false;
   application_ = std::move(application);
   const GraphicsContextAttributes bits = application_->graphicsContextAttributes();
@@ -100,6 +101,18 @@ bool DesktopRunner::launch(std::unique_ptr<Application> application) {
   script_.emplace(scriptEvents_, stage_->animationInterval());
   if (window_) SDL_ShowWindow(window_.get());
   return true;
+}
+
+bool DesktopRunner::claimDataFolder() {
+  // Before anything reads the save: a second game on it would undo the first one's changes.
+  dataFolder_ = options_.dataDir.value_or(defaultDataFolder());
+  dataFolderLock_.emplace(dataFolder_);
+  if (dataFolderLock_->state() != DataFolderLock::State::InUse) return true;
+  log("the save in %s is in use by another running game: close that game first, or choose another folder with "
+      "--data-dir",
+      dataFolder_.c_str());
+  failedLaunchStatus_ = kSaveInUse;
+  return false;
 }
 
 bool DesktopRunner::openWindow() {
@@ -131,7 +144,7 @@ bool DesktopRunner::openWindow() {
 }
 
 void DesktopRunner::installServices() {
-  store_ = std::make_unique<SqliteStore>(options_.dataDir.value_or(defaultDataFolder()));
+  store_ = std::make_unique<SqliteStore>(dataFolder_);
   if (options_.headless) {
     audio_ = std::make_unique<SilentAudio>();
   } else {

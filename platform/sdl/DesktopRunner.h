@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/sdl/TouchInput.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/services/SystemClock.h"
+#include "platform/store/DataFolderLock.h"
 
 namespace platform {
 
@@ -45,8 +47,13 @@ class DesktopRunner {
   DesktopRunner(const DesktopRunner&) = delete;
   DesktopRunner& operator=(const DesktopRunner&) = delete;
 
-  // Opens the window and sound (unless headless), the store and the stage, then launches the application; false when any of it fails.
+  // The exit status of a game whose save another running game holds.
+  static constexpr int kSaveInUse = 3;
+
+  // Claims the data folder, opens the window and sound (unless headless), the store and the stage, then launches the application; false when any of it fails.
   bool launch(std::unique_ptr<Application> application);
+  // The exit status after a failed launch: kSaveInUse, or 1.
+  int failedLaunchStatus() const { return failedLaunchStatus_; }
   // Runs frames until the window closes or run time reaches --seconds, then writes the screenshot and scene dump; the exit status.
   int run();
 
@@ -63,6 +70,7 @@ class DesktopRunner {
   void enterForeground();
 
  private:
+  bool claimDataFolder();
   bool openWindow();
   void installServices();
   void runWindowed();
@@ -88,6 +96,10 @@ class DesktopRunner {
   SystemClock clock_;
   SeededRandom random_;
   MainThreadQueue mainQueue_;
+  // Declared before the store, so the claim outlasts it.
+  std::filesystem::path dataFolder_;
+  std::optional<DataFolderLock> dataFolderLock_;
+  int failedLaunchStatus_ = 1;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<CurlHttpClient> http_;

@@ -18,6 +18,29 @@ bool meansDamage(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
+// A read-only URI for the file. Without a -wal or -journal file nothing but
+// the file itself holds the save, so it is read as immutable: SQLite then
+// needs no -shm file beside it, which a read-only folder could not take.
+std::string readOnlyUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  std::error_code error;
+  for (const char c : std::filesystem::absolute(file, error).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?mode=ro";
+  const bool onlyTheFile = !std::filesystem::exists(file.string() + "-wal", error) &&
+                           !std::filesystem::exists(file.string() + "-journal", error);
+  if (onlyTheFile) uri += "&immutable=1";
+  return uri;
+}
+
 std::string_view columnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
@@ -44,12 +67,7 @@ std::optional<StoredValue> columnValue(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
-  sqlite3* opened = nullptr;
-  const int code = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
-  if (code != SQLITE_OK) fail("cannot open", code);
-  sqlite3_busy_timeout(connection_.get(), BUSY_TIMEOUT_MS);
-
+  openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   // Checked before anything writes, so a damaged file is moved aside exactly as it was found.
   checkIntegrity();
   checkTableShape();
@@ -65,6 +83,36 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   begin_ = prepare("BEGIN IMMEDIATE");
   put_ = prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   commit_ = prepare("COMMIT");
+}
+
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, ReadOnly) {
+  openConnection(readOnlyUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  checkIntegrity();
+  hasTable_ = checkTableShape();
+}
+
+ValueTable SqliteDatabase::loadReadOnly(const std::filesystem::path& file) {
+  const SqliteDatabase database(file, ReadOnly{});
+  if (!database.hasTable_) return {};
+  return database.loadAll();
+}
+
+void SqliteDatabase::openConnection(const std::string& name, int flags) {
+  sqlite3* opened = nullptr;
+  const int code = sqlite3_open_v2(name.c_str(), &opened, flags, nullptr);
+  connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
+  if (code != SQLITE_OK) fail("cannot open", code);
+  sqlite3_busy_timeout(connection_.get(), BUSY_TIMEOUT_MS);
+}
+
+std::optional<std::string> SqliteDatabase::whyNotWritable() {
+  if (sqlite3_db_readonly(connection_.get(), "main") == 1) return std::string("the file is read-only");
+  // Taking the write lock and letting it go again changes nothing in the file.
+  const int code = sqlite3_step(begin_.get());
+  sqlite3_reset(begin_.get());
+  if (code != SQLITE_DONE) return std::string(sqlite3_errstr(code)) + ": another program holds it";
+  rollback();
+  return std::nullopt;
 }
 
 ValueTable SqliteDatabase::loadAll() const {
@@ -104,7 +152,7 @@ void SqliteDatabase::execute(const char* sql) {
   if (code != SQLITE_OK) fail(sql, code);
 }
 
-void SqliteDatabase::checkTableShape() {
+bool SqliteDatabase::checkTableShape() {
   const Statement columns = prepare("SELECT name, type, pk FROM pragma_table_info('kv')");
   int count = 0;
   bool keyOk = false;
@@ -121,6 +169,7 @@ void SqliteDatabase::checkTableShape() {
   if (code != SQLITE_DONE) fail("cannot inspect", code);
   const bool fresh = count == 0;  // the table is created right after
   if (!fresh && (count != 2 || !keyOk || !valueOk)) throw SqliteError("table kv has the wrong shape", true);
+  return !fresh;
 }
 
 void SqliteDatabase::checkIntegrity() {
@@ -148,7 +197,7 @@ void SqliteDatabase::step(sqlite3_stmt* statement, const char* what) {
 
 void SqliteDatabase::fail(const char* what, int code) const {
   throw SqliteError(std::string(what) + ": " + sqlite3_errstr(code) + " (" + sqlite3_errmsg(connection_.get()) + ")",
-                    meansDamage(code));
+                    meansDamage(code), code);
 }
 
 }  // namespace platform

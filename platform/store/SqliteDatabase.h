@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,12 +18,16 @@ namespace platform {
 // be reached (locked, read-only, disk full), which must be left alone.
 class SqliteError : public std::runtime_error {
  public:
-  SqliteError(const std::string& what, bool damaged) : std::runtime_error(what), damaged_(damaged) {}
+  SqliteError(const std::string& what, bool damaged, int code = 0)
+      : std::runtime_error(what), damaged_(damaged), code_(code) {}
   // Whether the file itself is unusable as a save.
   bool damaged() const { return damaged_; }
+  // Whether SQLite refused to write: the file or its folder is read-only.
+  bool readOnly() const { return (code_ & 0xff) == SQLITE_READONLY; }
 
  private:
   bool damaged_;
+  int code_;
 };
 
 // One open save file: the table kv(key TEXT PRIMARY KEY, value) in WAL mode,
@@ -31,9 +36,15 @@ class SqliteDatabase {
  public:
   // Opens or creates the file and checks that it is a sound save.
   explicit SqliteDatabase(const std::filesystem::path& file);
+  // Every entry of a save that cannot be opened for writing (its folder is
+  // read-only): opened read-only, checked like any save, read and closed.
+  static ValueTable loadReadOnly(const std::filesystem::path& file);
 
   // Every entry of the file; integers outside int range come back as text.
   ValueTable loadAll() const;
+  // Why this game cannot write the file (read-only, or another program holds
+  // its write lock), found without changing it; nothing when it can.
+  std::optional<std::string> whyNotWritable();
 
   // Starts a write transaction.
   void begin();
@@ -53,8 +64,12 @@ class SqliteDatabase {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+  struct ReadOnly {};
+  SqliteDatabase(const std::filesystem::path& file, ReadOnly);
+  void openConnection(const std::string& name, int flags);
   void execute(const char* sql);
-  void checkTableShape();
+  // Throws when table kv has another shape; false when there is none yet.
+  bool checkTableShape();
   void checkIntegrity();
   Statement prepare(const char* sql) const;
   void step(sqlite3_stmt* statement, const char* what);
@@ -65,6 +80,7 @@ class SqliteDatabase {
   Statement begin_;
   Statement put_;
   Statement commit_;
+  bool hasTable_ = true;
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@ void SqliteStore::open(const std::filesystem::path& folder) {
     return;
   } catch (const SqliteError& error) {
     if (!error.damaged()) {
+      if (error.readOnly() && openReadOnly()) return;
       // Locked or unreadable is not damaged: the save is left untouched for the next run.
       log("store: cannot open %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
       return;
@@ -46,7 +47,27 @@ void SqliteStore::open(const std::filesystem::path& folder) {
 void SqliteStore::openFile() {
   auto database = std::make_unique<SqliteDatabase>(file_);
   table() = database->loadAll();
+  if (const auto reason = database->whyNotWritable()) {
+    logReadOnly(reason->c_str());
+    return;
+  }
   database_ = std::move(database);
+}
+
+bool SqliteStore::openReadOnly() {
+  try {
+    table() = SqliteDatabase::loadReadOnly(file_);
+  } catch (const SqliteError&) {
+    return false;
+  }
+  logReadOnly("its folder is read-only");
+  return true;
+}
+
+void SqliteStore::logReadOnly(const char* reason) const {
+  log("store: %s can be read but not written (%s); the game goes on from it in memory, and nothing of this run is "
+      "written over it",
+      file_.c_str(), reason);
 }
 
 void SqliteStore::save(const KeySet& keys) {

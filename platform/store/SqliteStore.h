@@ -19,9 +19,12 @@ class SqliteDatabase;
 // killed, whole.
 //
 // The store never stops the game: a damaged file is moved aside and a fresh
-// one started; a set that cannot be written stays in memory and is written
-// with the next set that succeeds; when no file can be used at all the store
-// keeps this run's state in memory only. Each of these logs one line.
+// one started; a save that can be read but not written (a read-only file or
+// folder, a write lock another program holds at start) is read and played on
+// in memory, and never written; a set that cannot be written stays in memory
+// and is written with the next set that succeeds; when no file can be used at
+// all the store keeps this run's state in memory only. Each of these logs one
+// line.
 //
 // Not thread-safe: the game uses it from its main thread only.
 class SqliteStore final : public TableStore {
@@ -40,6 +43,8 @@ class SqliteStore final : public TableStore {
  private:
   void open(const std::filesystem::path& folder);
   void openFile();
+  bool openReadOnly();
+  void logReadOnly(const char* reason) const;
   void save(const KeySet& keys) override;
 
   std::filesystem::path file_;

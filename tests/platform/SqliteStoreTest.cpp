@@ -257,6 +257,33 @@ TEST(SqliteStore, ATransactionThatCannotBeWrittenIsWrittenWholeWithTheNextChange
   EXPECT_EQ(reopened.getInteger("tutorial_step"), 5);
 }
 
+TEST(SqliteStore, ASaveLockedByAnotherProgramAtStartIsPlayedFromMemoryAndNeverWritten) {
+  TempFolder temp;
+  {
+    SqliteStore first(temp.path());
+    first.setString("total_ball", "12345600");
+    first.setInteger("tutorial_step", 15);
+  }
+  LogCapture log;
+  {
+    RawDatabase other(temp.path() / "store.db");
+    other.execute("BEGIN EXCLUSIVE");
+    SqliteStore store(temp.path());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.getString("total_ball"), "12345600");
+    EXPECT_EQ(store.getInteger("tutorial_step"), 15);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("can be read but not written"), std::string::npos) << log.lines()[0];
+    store.setString("total_ball", "1");
+    other.execute("ROLLBACK");
+    store.setString("total_ball", "2");  // the lock is gone, but this run still writes nothing
+    EXPECT_EQ(store.getString("total_ball"), "2");
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  SqliteStore reopened(temp.path());
+  EXPECT_EQ(reopened.getString("total_ball"), "12345600");
+}
+
 // Ways of making any save file impossible, which work even for root.
 struct Unusable {
   const char* name;
