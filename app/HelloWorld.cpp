@@ -1,6 +1,7 @@
 #include "app/HelloWorld.h"
 
 #include "production/GameLayer.h"
+#include "social/InfoLayer.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
 #include "platform/services/Audio.h"
@@ -48,6 +49,11 @@ bool HelloWorld::init() {
   if (gameLayer) {
     gameLayer->setWorld({[this](bool shown) { showError(shown); }, [this] { updateTab(); }});
     gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
+  }
+  // Only the production screen shows at start.
+  if (auto infoLayer = InfoLayer::create()) {
+    infoLayer->setVisible(false);
+    infoLayer_ = addChild(std::move(infoLayer), 0, "infoLayer");
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 
 class GameLayer;
+class InfoLayer;
 
 // The main scene's layer: it creates the game's screens once, starts the
 // music, and relays the production screen's calls to the tab bar.
@@ -19,6 +20,8 @@ class HelloWorld : public platform::Layer {
 
   // The production screen.
   GameLayer* getBallLayer() const { return gameLayer_; }
+  // The statistics screen.
+  InfoLayer* getInfoLayer() const { return infoLayer_; }
   // Shows or hides the tab bar's fault indicator.
   void showError(bool shown);
   // Enables the tab buttons the tutorial step allows.
@@ -28,4 +31,5 @@ class HelloWorld : public platform::Layer {
 
  private:
   GameLayer* gameLayer_ = nullptr;
+  InfoLayer* infoLayer_ = nullptr;
 };

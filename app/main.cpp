@@ -1,5 +1,5 @@
 // The desktop program: reads the command line and the touch script, points
-// the game at its server, and hands the game to the desktop runner.
+// the game at its server and fan page, and hands the game to the desktop runner.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
   if (script.error) return refuse(*script.error);
   if (options.server && !Utils::setServer(*options.server)) {
     return refuse("--server wants an address such as http://localhost:8080, not \"" + *options.server + "\"");
+  }
+
+  if (options.facebookPage && !Utils::setFacebookPage(*options.facebookPage)) {
+    return refuse("--facebook-page wants an http:// or https:// address, not \"" + *options.facebookPage + "\"");
   }
 
   platform::DesktopRunner runner(options, std::move(script.events), Utils::SITE_URL);

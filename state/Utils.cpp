@@ -10,21 +10,34 @@ namespace {
 constexpr std::string_view DEFAULT_SITE = "https://glacimo.example";
 constexpr std::string_view API_PATH = "/api/v1/%s";
 
+// The maker's page on Facebook; a deployment may pass another with setFacebookPage().
+constexpr std::string_view DEFAULT_FACEBOOK_PAGE = "https://www.facebook.com/GlacimoFactory";
+
 std::string siteUrl{DEFAULT_SITE};
 std::string apiHost = std::string(DEFAULT_SITE) + std::string(API_PATH);
+std::string facebookPage{DEFAULT_FACEBOOK_PAGE};
+
+// An http or https address with a host; blanks and control characters cannot be in an address.
+bool isWebPage(std::string_view url) {
+  const bool knownScheme = url.starts_with("http://") || url.starts_with("https://");
+  if (!knownScheme) return false;
+  const std::string_view rest = url.substr(url.find("://") + 3);
+  const bool hasHost = !rest.empty() && rest.front() != '/' && rest.front() != ':' && rest.front() != '?' &&
+                       rest.front() != '#';
+  const bool plain = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  return hasHost && plain;
+}
 
 bool isUsableSite(std::string_view site) {
-  const bool knownScheme = site.starts_with("http://") || site.starts_with("https://");
-  const bool hasHost = site.size() > site.find("://") + 3;
-  // '%' would turn API_HOST into a different format; blanks cannot be in an address.
-  const bool plain = std::none_of(site.begin(), site.end(), [](char c) { return c == '%' || c <= ' '; });
-  return knownScheme && hasHost && plain;
+  // '%' would turn API_HOST into a different format.
+  return isWebPage(site) && site.find('%') == std::string_view::npos;
 }
 
 }  // namespace
 
 const std::string& Utils::API_HOST = apiHost;
 const std::string& Utils::SITE_URL = siteUrl;
+const std::string& Utils::FACEBOOK_PAGE = facebookPage;
 
 std::string Utils::insertSep(std::string digits) {
   const size_t length = digits.size();
@@ -55,6 +68,12 @@ bool Utils::setServer(std::string_view site) {
   if (!isUsableSite(site)) return false;
   siteUrl = site;
   apiHost = siteUrl + std::string(API_PATH);
+  return true;
+}
+
+bool Utils::setFacebookPage(std::string_view url) {
+  if (!isWebPage(url)) return false;
+  facebookPage = url;
   return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/bignum/BigNumber.h"
 
-// Number texts shown to the player and the game server's addresses.
+// Number texts shown to the player, the game server's addresses and the maker's fan page.
 class Utils {
  public:
   Utils() = delete;
@@ -35,6 +35,13 @@ class Utils {
   // "https://..." (a trailing slash is dropped). Meant for start-up, before any
   // request. Returns false and changes nothing when the address is unusable.
   static bool setServer(std::string_view siteUrl);
+  // The maker's fan page, opened by the statistics screen's link.
+  static const std::string& FACEBOOK_PAGE;
+  // Points the fan page link elsewhere: an "http://" or "https://" address
+  // with a host and no blanks. Returns false and changes nothing otherwise,
+  // so the link never hands the browser anything but a web page.
+  static bool setFacebookPage(std::string_view url);
+
   // API_HOST with endpoint put in place of its "%s".
   static std::string apiUrl(std::string_view endpoint);
 };

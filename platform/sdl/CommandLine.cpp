@@ -1,10 +1,13 @@
 #include "platform/sdl/CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+
+#include "platform/sdl/WebAddress.h"
 
 namespace platform {
 
@@ -51,6 +54,12 @@ bool holdsTheArt(const std::filesystem::path& folder) {
   return true;
 }
 
+// A page the browser may be sent to: http or https, with a host, no blanks or control characters.
+bool isWebPage(const std::string& text) {
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  return plain && isWebAddress(text);
+}
+
 // Applies a flag's value to the options; an error text when the value is unusable.
 using ValueRule = std::function<std::optional<std::string>(const std::string& value, DesktopOptions& options)>;
 
@@ -85,6 +94,15 @@ const std::map<std::string, ValueRule>& valueFlags() {
        [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
          if (value.empty()) return "--server wants an address such as http://localhost:8080";
          options.server = value;
+         return std::nullopt;
+       }},
+      {"--facebook-page",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         if (!isWebPage(value)) {
+           return "--facebook-page wants an http:// or https:// address, e.g. https://www.facebook.com/page, not \"" +
+                  value + "\"";
+         }
+         options.facebookPage = value;
          return std::nullopt;
        }},
       {"--seconds",
@@ -173,6 +191,8 @@ Plays Glacimo Factory in a window.
   --data-dir DIR       folder of the saved game (default: $GLACIMO_DATA_DIR, else
                        $XDG_DATA_HOME/glacimo, else ~/.local/share/glacimo)
   --server URL         the gift server's address, e.g. http://localhost:8080
+  --facebook-page URL  the maker's fan page that the statistics screen links to
+                       (http or https only)
   --headless           no window and no sound: frames run back to back, each one
                        animation interval long (needs --seconds)
   --seconds S          quit after S seconds of run time

@@ -16,6 +16,7 @@ struct DesktopOptions {
   std::optional<float> zoom;                     // window size / frame size; unset = fit the screen
   std::optional<std::filesystem::path> dataDir;  // unset = the default data folder
   std::optional<std::string> server;             // the gift server's base address
+  std::optional<std::string> facebookPage;       // the maker's fan page (an http or https address)
   bool headless = false;                         // no window, no sound, frames back to back
   std::optional<double> seconds;                 // quit after this much run time
   std::optional<std::filesystem::path> script;   // timed touches to play

@@ -5,7 +5,10 @@
 #include "app/GameApp.h"
 #include "platform/core/Scene.h"
 #include "platform/testing/TestApp.h"
+#include "platform/core/Label.h"
 #include "production/GameLayer.h"
+#include "social/InfoLayer.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -59,6 +62,18 @@ TEST(Launch, ShowsTheSplashThenTheMainSceneWithTheProductionScreen) {
   EXPECT_TRUE(app.audio.musicLoops);
   EXPECT_EQ(app.audio.preloaded.size(), 9u);
   EXPECT_NE(app.find("main_background"), nullptr);
+}
+
+TEST(Launch, TheStatisticsScreenIsBuiltHiddenAndKeepsCountingWhileHidden) {
+  platform::TestApp app({720, 1280});
+  ASSERT_TRUE(app.launch(std::make_unique<GameApp>()));
+  app.run(0.6f);
+  auto* info = app.find<InfoLayer>("infoLayer");
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->isVisible());
+  app.store.setInteger(GameData::KEY_ERROR_COUNT, 4);
+  app.step();
+  EXPECT_EQ(info->valueLabel(5)->string(), "4");
 }
 
 TEST(Launch, BackgroundStopsFramesAndSoundAndForegroundResumesThem) {

@@ -19,15 +19,17 @@ TEST(CommandLine, DefaultsWithoutFlags) {
 
 TEST(CommandLine, ReadsEveryFlag) {
   const CommandLine result = parse({"--frame", "1080x1920", "--zoom", "0.25", "--data-dir", "/tmp/save", "--server",
-                                    "http://localhost:8080", "--headless", "--seconds", "12.5", "--script", "taps.txt",
-                                    "--screenshot", "shot.png", "--seed", "42", "--dump-scene", "scene.json", "--font",
-                                    "/fonts/cjk.ttc:2", "--assets", GLACIMO_ASSETS_DIR, "--log-touches"});
+                                    "http://localhost:8080", "--facebook-page", "https://fans.example/glacimo",
+                                    "--headless", "--seconds", "12.5", "--script", "taps.txt", "--screenshot", "shot.png",
+                                    "--seed", "42", "--dump-scene", "scene.json", "--font", "/fonts/cjk.ttc:2", "--assets",
+                                    GLACIMO_ASSETS_DIR, "--log-touches"});
   ASSERT_TRUE(result.options) << result.error;
   const DesktopOptions& options = *result.options;
   EXPECT_EQ(options.frame, (Size{1080, 1920}));
   EXPECT_FLOAT_EQ(*options.zoom, 0.25f);
   EXPECT_EQ(*options.dataDir, "/tmp/save");
   EXPECT_EQ(*options.server, "http://localhost:8080");
+  EXPECT_EQ(*options.facebookPage, "https://fans.example/glacimo");
   EXPECT_TRUE(options.headless);
   EXPECT_DOUBLE_EQ(*options.seconds, 12.5);
   EXPECT_EQ(*options.script, "taps.txt");
@@ -91,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"},
                     BadCommandLine{{"--assets", "/nonexistent/art"}, "--assets"},
                     BadCommandLine{{"--assets", GLACIMO_ASSETS_DIR "/sd"}, "--assets"},
-                    BadCommandLine{{"--script", GLACIMO_ASSETS_DIR}, "is a folder"}));
+                    BadCommandLine{{"--script", GLACIMO_ASSETS_DIR}, "is a folder"},
+                    BadCommandLine{{"--facebook-page", "file:///etc/passwd"}, "--facebook-page"},
+                    BadCommandLine{{"--facebook-page", "javascript:alert(1)"}, "--facebook-page"},
+                    BadCommandLine{{"--facebook-page", "www.facebook.com/page"}, "--facebook-page"},
+                    BadCommandLine{{"--facebook-page", "https://"}, "--facebook-page"},
+                    BadCommandLine{{"--facebook-page", "https://fans.example/a page"}, "--facebook-page"},
+                    BadCommandLine{{"--facebook-page="}, "--facebook-page"}));
 
 }  // namespace
 }  // namespace platform

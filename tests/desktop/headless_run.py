@@ -64,6 +64,8 @@ with tempfile.TemporaryDirectory() as folder:
         (["--assets", folder], "--assets"),
         (["--script", folder], "--script"),
         (["--script", long_drag], long_drag + ":1:"),
+        (["--facebook-page", "file:///etc/passwd"], "--facebook-page"),
+        (["--facebook-page", "HTTPS://www.facebook.com/page"], "--facebook-page"),
     ]:
         result = run(["--headless", "--seconds", "1", "--data-dir", untouched] + arguments)
         check(result.returncode == 2, "%s exits with 2, got %d" % (arguments, result.returncode))

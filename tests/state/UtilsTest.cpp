@@ -93,4 +93,29 @@ TEST_F(ServerAddress, SetServerRefusesUnusableAddresses) {
   EXPECT_EQ(Utils::API_HOST, before);
 }
 
+// The fan page is process-wide too; each test puts the default back.
+class FanPage : public testing::Test {
+ protected:
+  FanPage() : page_(Utils::FACEBOOK_PAGE) {}
+  ~FanPage() override { Utils::setFacebookPage(page_); }
+
+ private:
+  std::string page_;
+};
+
+TEST_F(FanPage, DefaultIsAWebPageAndWebPagesReplaceIt) {
+  EXPECT_TRUE(Utils::FACEBOOK_PAGE.starts_with("https://"));
+  ASSERT_TRUE(Utils::setFacebookPage("http://fans.example/%E5%86%B0?ref=game"));
+  EXPECT_EQ(Utils::FACEBOOK_PAGE, "http://fans.example/%E5%86%B0?ref=game");
+}
+
+TEST_F(FanPage, AnythingButAnHttpOrHttpsPageIsRefused) {
+  const std::string before = Utils::FACEBOOK_PAGE;
+  for (const char* bad : {"", "www.facebook.com/page", "file:///etc/passwd", "javascript:alert(1)", "ftp://host/x",
+                          "https://", "https:///path", "HTTP://host", "https://a b", "https://host/\n"}) {
+    EXPECT_FALSE(Utils::setFacebookPage(bad)) << bad;
+  }
+  EXPECT_EQ(Utils::FACEBOOK_PAGE, before);
+}
+
 }  // namespace

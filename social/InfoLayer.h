@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Scene.h"
+
+namespace platform {
+class Button;
+class Label;
+}  // namespace platform
+
+// The statistics screen: seven lifetime figures of the factory on a panel,
+// refreshed on every frame, and a link to the maker's fan page. It only
+// reads the saved state.
+class InfoLayer : public platform::Layer {
+ public:
+  static constexpr int ROW_COUNT = 7;
+
+  // A new statistics screen, or null when it cannot be built.
+  static std::unique_ptr<InfoLayer> create();
+  ~InfoLayer() override;
+  bool init() override;
+
+  // Re-reads the seven figures and shows them; takes no lock and writes nothing.
+  void update_disp();
+  // Refreshes the figures on every frame, shown or not.
+  void update(float dt) override;
+
+  // The value label of a row (0 = the birth time, 6 = the repairs).
+  platform::Label* valueLabel(int row) const { return valueLabels_[static_cast<std::size_t>(row)]; }
+
+  const char* className() const override { return "InfoLayer"; }
+
+ private:
+  void addPanels();
+  void addRows();
+  void addLinkAndLogo();
+  // Stacks the rows from the top of the row panel; a figure too wide for the
+  // room beside its title takes a line of its own below it.
+  void layoutRows();
+
+  platform::Vec2 visibleOrigin_;
+  platform::Size visibleSize_;
+  platform::Vec2 panelCentre_;
+  platform::Vec2 rowPanelCentre_;
+  std::array<platform::Label*, ROW_COUNT> titleLabels_{};
+  std::array<platform::Label*, ROW_COUNT> valueLabels_{};
+  platform::Button* link_ = nullptr;
+};
