@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace server {
+
+// Where the server's log lines go, one whole line per call; safe to call from many threads.
+using LogLine = std::function<void(const std::string& line)>;
+
+// A log to standard error, each line stamped with the UTC time.
+LogLine standardErrorLog();
+
+}  // namespace server

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/GiftHttpServer.h"
+
+namespace server {
+
+// Everything the server is told on its command line and in its environment.
+struct ServerOptions {
+  HttpSettings http;
+  // A SQLite file, or a postgresql:// (postgres://) address.
+  std::string database = "glacimo-server.db";
+  std::filesystem::path schedule = "schedule.json";
+  std::filesystem::path pictures = "pictures";
+  // The scheme and host players reach the server at; empty: http://LISTEN-ADDRESS.
+  std::string siteUrl;
+  // Empty: the system's time zone.
+  std::string timeZone;
+  std::optional<std::filesystem::path> readyFile;
+  // Set for --check-schedule: check this file and exit.
+  std::optional<std::filesystem::path> scheduleToCheck;
+};
+
+// The outcome of reading the command line.
+struct ParsedOptions {
+  std::optional<ServerOptions> options;
+  bool helpRequested = false;
+  std::string error;
+};
+
+// Reads an environment variable: its value, or nothing when unset.
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Reads the arguments (without the program name) and the environment.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, const Environment& environment);
+
+// The --help text.
+std::string usageText();
+
+// The site address to hand out: the configured one, else one made from the listening address and port.
+std::string siteUrlOf(const ServerOptions& options, int boundPort);
+
+// Whether database names a PostgreSQL database rather than a SQLite file.
+bool isPostgresAddress(const std::string& database);
+
+}  // namespace server

@@ -1,0 +1,156 @@
+#include "server/SqliteConnection.h"
+
+#include "server/Migration.h"
+
+namespace server {
+
+namespace {
+
+// How long a write waits for another process's write to finish. Writes are
+// single short statements, so a wait this long means the database is stuck.
+constexpr int kBusyTimeoutMs = 5000;
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+  sqlite3* opened = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int code = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
+  connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
+  if (code != SQLITE_OK) fail("cannot open");
+  sqlite3_busy_timeout(connection_.get(), kBusyTimeoutMs);
+  execute("PRAGMA journal_mode=WAL");
+  // NORMAL: a claim is in the WAL file before its reply is sent, and so
+  // survives a crash or kill of the server; only a power cut can lose the last
+  // few, at the price of no fsync per request.
+  execute("PRAGMA synchronous=NORMAL");
+  execute("PRAGMA foreign_keys=ON");
+  migrate();
+  prepareStatements();
+}
+
+void SqliteConnection::migrate() {
+  execute("BEGIN IMMEDIATE");
+  try {
+    execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    const int current = schemaVersion();
+    if (current > latestSchemaVersion()) {
+      throw StoreError(file_.string() + " has schema version " + std::to_string(current) +
+                       ", newer than this server's " + std::to_string(latestSchemaVersion()));
+    }
+    for (const Migration& migration : sqliteMigrations()) {
+      if (migration.version > current) execute(migration.statements);
+    }
+    if (current != latestSchemaVersion()) {
+      execute("DELETE FROM schema_version");
+      execute(("INSERT INTO schema_version (version) VALUES (" + std::to_string(latestSchemaVersion()) + ")").c_str());
+    }
+    execute("COMMIT");
+  } catch (...) {
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SqliteConnection::prepareStatements() {
+  insertDevice_ = prepare("INSERT INTO devices (udid, created_at) VALUES (?1, ?2) ON CONFLICT (udid) DO NOTHING");
+  findDevice_ = prepare("SELECT 1 FROM devices WHERE udid = ?1");
+  // One statement, so the unique key decides between claims at once, even from two processes.
+  insertClaim_ = prepare(
+      "INSERT INTO claims (udid, day, gift_type, add_score, picture, description, claimed_at) "
+      "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE EXISTS (SELECT 1 FROM devices WHERE udid = ?1) "
+      "ON CONFLICT (udid, day) DO NOTHING");
+  selectClaims_ = prepare(
+      "SELECT day, gift_type, add_score, picture, description FROM claims "
+      "WHERE udid = ?1 AND day BETWEEN ?2 AND ?3 ORDER BY day");
+}
+
+int SqliteConnection::schemaVersion() {
+  const Statement select = prepare("SELECT max(version) FROM schema_version");
+  if (!step(select.get())) return 0;
+  return sqlite3_column_int(select.get(), 0);
+}
+
+bool SqliteConnection::insertDevice(const std::string& udid, std::time_t now) {
+  const InUse statement = use(insertDevice_);
+  bindText(statement.get(), 1, udid);
+  sqlite3_bind_int64(statement.get(), 2, now);
+  step(statement.get());
+  return sqlite3_changes(connection_.get()) == 1;
+}
+
+bool SqliteConnection::hasDevice(const std::string& udid) {
+  const InUse statement = use(findDevice_);
+  bindText(statement.get(), 1, udid);
+  return step(statement.get());
+}
+
+bool SqliteConnection::insertClaim(const std::string& udid, const ClaimedDay& day, std::time_t now) {
+  const InUse statement = use(insertClaim_);
+  bindText(statement.get(), 1, udid);
+  bindText(statement.get(), 2, toText(day.date));
+  bindText(statement.get(), 3, kindName(day.gift.kind));
+  sqlite3_bind_int(statement.get(), 4, day.gift.amount);
+  bindText(statement.get(), 5, day.gift.picture);
+  bindText(statement.get(), 6, day.gift.description);
+  sqlite3_bind_int64(statement.get(), 7, now);
+  step(statement.get());
+  return sqlite3_changes(connection_.get()) == 1;
+}
+
+std::vector<ClaimedDay> SqliteConnection::selectClaims(const std::string& udid, CivilDate first, CivilDate last) {
+  const InUse statement = use(selectClaims_);
+  bindText(statement.get(), 1, udid);
+  bindText(statement.get(), 2, toText(first));
+  bindText(statement.get(), 3, toText(last));
+  std::vector<ClaimedDay> days;
+  while (step(statement.get())) {
+    const auto column = [&](int index) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), index));
+      return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), index)))
+                  : std::string();
+    };
+    const auto date = parseDate(column(0));
+    const auto kind = kindFromName(column(1));
+    if (!date || !kind) throw StoreError(file_.string() + " holds a claim row it cannot read");
+    days.push_back({*date, Gift{*kind, sqlite3_column_int(statement.get(), 2), column(3), column(4)}});
+  }
+  return days;
+}
+
+void SqliteConnection::execute(const char* sql) {
+  if (sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot run its schema");
+}
+
+SqliteConnection::Statement SqliteConnection::prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(connection_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    fail("cannot prepare a statement");
+  }
+  return Statement(statement);
+}
+
+SqliteConnection::InUse SqliteConnection::use(const Statement& statement) {
+  sqlite3_clear_bindings(statement.get());
+  return InUse(statement.get());
+}
+
+void SqliteConnection::bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  if (sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    fail("cannot bind a value");
+  }
+}
+
+bool SqliteConnection::step(sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
+  if (code == SQLITE_ROW) return true;
+  if (code != SQLITE_DONE) fail("cannot run a statement");
+  return false;
+}
+
+void SqliteConnection::fail(const std::string& what) {
+  throw StoreError("SQLite database " + file_.string() + " " + what + ": " +
+                   (connection_ ? sqlite3_errmsg(connection_.get()) : "out of memory"));
+}
+
+}  // namespace server

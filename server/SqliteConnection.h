@@ -1,0 +1,69 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/GiftStore.h"
+
+namespace server {
+
+// One connection to the SQLite database with the store's statements prepared
+// once. Used by one thread at a time; every failure throws StoreError.
+class SqliteConnection {
+ public:
+  // Opens or creates the database and brings its schema up to date.
+  explicit SqliteConnection(const std::filesystem::path& file);
+
+  // The recorded schema version, 0 for a new database.
+  int schemaVersion();
+
+  bool insertDevice(const std::string& udid, std::time_t now);
+  bool hasDevice(const std::string& udid);
+  // Whether the row went in: false when the day is taken or the device unknown.
+  bool insertClaim(const std::string& udid, const ClaimedDay& day, std::time_t now);
+  std::vector<ClaimedDay> selectClaims(const std::string& udid, CivilDate first, CivilDate last);
+
+  // SQLite connections do not break; the pool asks every connection.
+  bool healthy() const { return true; }
+
+ private:
+  struct CloseConnection {
+    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
+  };
+  struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+  // Resets a statement after use, so that it holds no read lock between requests.
+  struct ResetStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_reset(statement); }
+  };
+  using InUse = std::unique_ptr<sqlite3_stmt, ResetStatement>;
+
+  // Brings the schema up to date inside one write transaction; refuses a database newer than this program.
+  void migrate();
+  void prepareStatements();
+  void execute(const char* sql);
+  Statement prepare(const char* sql);
+  InUse use(const Statement& statement);
+  void bindText(sqlite3_stmt* statement, int index, const std::string& text);
+  // One step of a statement: true for a row, false when done.
+  bool step(sqlite3_stmt* statement);
+  [[noreturn]] void fail(const std::string& what);
+
+  std::filesystem::path file_;
+  // Declared first so the statements are finalized before it closes.
+  std::unique_ptr<sqlite3, CloseConnection> connection_;
+  Statement insertDevice_;
+  Statement findDevice_;
+  Statement insertClaim_;
+  Statement selectClaims_;
+};
+
+}  // namespace server

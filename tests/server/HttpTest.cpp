@@ -1,0 +1,154 @@
+// The protocol and the pictures over HTTP on 127.0.0.1, as the game's client meets them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+#include <thread>
+
+#include "PictureFiles.h"
+#include "server/GiftHttpServer.h"
+#include "server/SqliteGiftStore.h"
+#include "tests/platform/TempFolder.h"
+
+namespace server {
+namespace {
+
+// The server on a free port, answering from a fresh SQLite store with a fixed schedule.
+class HttpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(folder_.path() / "pictures");
+    writeFile(folder_.path() / "pictures" / "xmas.png", pictureBytes("xmas"));
+    writeFile(folder_.path() / "pictures" / "photo.jpeg", pictureBytes("photo"));
+    writeFile(folder_.path() / "secret.png", pictureBytes("secret"));
+    writeFile(folder_.path() / "pictures" / "notes.txt", "private notes");
+    std::filesystem::create_symlink(folder_.path() / "secret.png", folder_.path() / "pictures" / "link.png");
+    ASSERT_TRUE(http_.bind());
+    thread_ = std::thread([this] { http_.run(service_); });
+    client_.emplace("127.0.0.1", http_.port());
+    client_->set_connection_timeout(2);
+    client_->set_read_timeout(5);
+  }
+  void TearDown() override {
+    http_.stop();
+    thread_.join();
+  }
+
+  std::vector<std::string> logLines() {
+    const std::lock_guard lock(mutex_);
+    return log_;
+  }
+
+  TempFolder folder_;
+  SqliteGiftStore store_{folder_.path() / "gifts.db", 4};
+  std::shared_ptr<const GiftSchedule> schedule_ = std::make_shared<const GiftSchedule>(
+      std::map<CivilDate, Gift>{}, std::vector<Gift>{Gift{GiftKind::icecream, 7, "", ""}},
+      Banner{"xmas.png", "https://example.com/"});
+  std::mutex mutex_;
+  std::vector<std::string> log_;
+  LogLine log = [this](const std::string& line) {
+    const std::lock_guard lock(mutex_);
+    log_.push_back(line);
+  };
+  GiftService service_{store_, [this] { return schedule_; }, ServerCalendar(), "http://127.0.0.1", log};
+  PictureFolder pictures_{folder_.path() / "pictures"};
+  GiftHttpServer http_{pictures_, log, HttpSettings{"127.0.0.1", 0, 4}};
+  std::thread thread_;
+  std::optional<httplib::Client> client_;
+};
+
+TEST_F(HttpTest, TheFourEndpointsAnswerJsonUnderApiV1) {
+  const auto device = client_->Get("/api/v1/new_device.json");
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->status, 200);
+  EXPECT_EQ(device->get_header_value("Content-Type"), "application/json; charset=utf-8");
+  const std::string udid = device->body.substr(17, 32);
+  ASSERT_EQ(device->body, R"({"data":{"udid":")" + udid + R"("}})");
+
+  const auto claim = client_->Get("/api/v1/today_gift.json?udid=" + udid);
+  ASSERT_TRUE(claim);
+  EXPECT_NE(claim->body.find(R"("add_score":7)"), std::string::npos) << claim->body;
+  const auto again = client_->Get("/api/v1/today_gift.json?udid=" + udid);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->body.rfind(R"({"response":)", 0), 0u) << again->body;
+  const auto records = client_->Get("/api/v1/records.json?month_offset=0&udid=" + udid);
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->body.rfind(R"({"data":[{"date":)", 0), 0u) << records->body;
+  const auto ads = client_->Get("/api/v1/ads.json");
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->body, R"({"data":[{"image_url":"http://127.0.0.1/pictures/xmas.png","reflink":"https://example.com/"}]})");
+  EXPECT_EQ(client_->Get("/api/v1/other.json")->status, 404);
+}
+
+TEST_F(HttpTest, PicturesAreServedByteForByteWithTheirType) {
+  const auto png = client_->Get("/pictures/xmas.png");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->status, 200);
+  EXPECT_EQ(png->body, pictureBytes("xmas"));
+  EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+  const auto jpeg = client_->Get("/pictures/photo.jpeg");
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(jpeg->get_header_value("Content-Type"), "image/jpeg");
+}
+
+TEST_F(HttpTest, NothingOutsideThePicturesFolderIsServed) {
+  for (const char* path : {"/pictures/../secret.png", "/pictures/..%2fsecret.png", "/pictures/%2e%2e%2fsecret.png",
+                           "/pictures/link.png", "/pictures/notes.txt", "/pictures/.hidden.png", "/pictures/",
+                           "/pictures/missing.png", "/secret.png", "/gifts.db", "/pictures/xmas.png%00.txt"}) {
+    const auto reply = client_->Get(path);
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->status, 404) << path;
+    EXPECT_EQ(reply->body.find("secret"), std::string::npos) << path;
+  }
+}
+
+TEST_F(HttpTest, OneLogLineARequestWithoutTheIdentity) {
+  const std::string udid = "0123456789abcdef0123456789abcdef";
+  ASSERT_TRUE(client_->Get("/api/v1/records.json?month_offset=-1&udid=" + udid));
+  ASSERT_TRUE(client_->Get("/pictures/missing.png"));
+  ASSERT_TRUE(client_->Get("/api/v1/today_gift.json?udid=" + udid + "%0AGET%20/forged%20200"));
+  const auto lines = logLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_THAT(lines[0], testing::MatchesRegex(R"(GET /api/v1/records\.json 200 [0-9]+\.[0-9][0-9] ms)"));
+  EXPECT_THAT(lines[1], testing::MatchesRegex(R"(GET /pictures/missing\.png 404 .* ms)"));
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find(udid), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+}
+
+TEST_F(HttpTest, OversizedRequestsAreRefused) {
+  const auto body = client_->Post("/api/v1/today_gift.json", std::string(GiftHttpServer::kMaxBodyBytes + 1, 'x'),
+                                 "text/plain");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->status, 413);
+  const auto uri = client_->Get("/api/v1/records.json?month_offset=0&udid=" + std::string(20000, 'a'));
+  ASSERT_TRUE(uri);
+  EXPECT_EQ(uri->status, 414);
+  // The server still answers afterwards.
+  const auto ads = client_->Get("/api/v1/ads.json");
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->status, 200);
+}
+
+TEST(HttpServerStop, AStopThatComesBeforeServingStartsIsNotLost) {
+  TempFolder folder;
+  SqliteGiftStore store(folder.path() / "gifts.db", 1);
+  const auto schedule = std::make_shared<const GiftSchedule>(std::map<CivilDate, Gift>{}, std::vector<Gift>{Gift{}},
+                                                             std::nullopt);
+  const LogLine quiet = [](const std::string&) {};
+  GiftService service(store, [&] { return schedule; }, ServerCalendar(), "http://127.0.0.1", quiet);
+  const PictureFolder pictures(folder.path());
+  for (int round = 0; round < 20; ++round) {
+    GiftHttpServer http(pictures, quiet, HttpSettings{"127.0.0.1", 0, 1});
+    ASSERT_TRUE(http.bind());
+    std::thread serving([&] { http.run(service); });
+    if (round % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(round));
+    http.stop();
+    serving.join();  // Hangs here, until the test times out, if the stop was lost.
+  }
+}
+
+}  // namespace
+}  // namespace server
