@@ -34,15 +34,23 @@ class ScaledCopies {
   static constexpr std::size_t kMaxCopies = 64;
   static constexpr std::int64_t kMaxPixels = 4 * 1024 * 1024;
 
-  // The copy of key's area of pixels at key's size, made now when missing;
-  // null when it is larger than the whole budget or SDL refused it.
-  SDL_Texture* copyOf(const SharedRenderer& renderer, const PixelData& pixels, const ScaledCopyKey& key);
+  // A copy ready to draw; opaque when none of its pixels lets anything through,
+  // so it can be copied without blending (the middle of a stretched panel).
+  struct Found {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+  };
+
+  // The copy of key's area of pixels at key's size, made now when missing; a
+  // null texture when it is larger than the whole budget or SDL refused it.
+  Found copyOf(const SharedRenderer& renderer, const PixelData& pixels, const ScaledCopyKey& key);
   std::size_t size() const { return copies_.size(); }
 
  private:
   struct Copy {
     ScaledCopyKey key;
     RendererTexture texture;
+    bool opaque;
     std::uint64_t lastUse;
   };
   void makeRoomFor(std::int64_t pixels);

@@ -140,10 +140,11 @@ bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& reg
   if (!region.rotated && source.w == pixels.w && source.h == pixels.h) return false;
   const PixelData* picture = region.texture->pixels().get();
   if (!picture) return false;
-  SDL_Texture* copy = upload.scaled.copyOf(renderer_, *picture, {source, region.rotated, pixels.w, pixels.h});
-  if (!copy) return false;
-  prepare(copy, tint, blend);
-  SDL_RenderCopy(renderer_.get(), copy, nullptr, &pixels);
+  const ScaledCopies::Found copy = upload.scaled.copyOf(renderer_, *picture, {source, region.rotated, pixels.w, pixels.h});
+  if (!copy.texture) return false;
+  // A sheet as a whole has transparent pixels, but many of its areas have none.
+  prepare(copy.texture, tint, copy.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : blend);
+  SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &pixels);
   return true;
 }
 

@@ -94,6 +94,19 @@ TEST_F(ScaledDrawing, TurnedSheetDrawsLikeUprightSheet) {
   expectSamePixels(reference);
 }
 
+TEST_F(ScaledDrawing, AnOpaqueAreaOfASeeThroughSheetCoversAndTheRestStillBlends) {
+  // Left half opaque red, right half a see-through blue, like a sheet with a panel's middle in it.
+  auto sheet = paint(8, 4, [](int x, int) { return x < 4 ? kRed : Color4B{0, 0, 255, 100}; });
+  SdlRenderer renderer(canvas_->renderer(), *stage_->view());
+  renderer.clear(kGrey);
+  renderer.drawRegion({sheet.get(), {{0, 0}, {4, 4}}, false}, {{2, 2}, {16, 16}}, {255, 255, 255, 255});
+  renderer.drawRegion({sheet.get(), {{0, 0}, {4, 4}}, false}, {{2, 22}, {16, 16}}, {255, 255, 255, 128});
+  renderer.drawRegion({sheet.get(), {{4, 0}, {4, 4}}, false}, {{22, 2}, {16, 16}}, {255, 255, 255, 255});
+  EXPECT_TRUE(near(canvas_->pixelAt(10, 30), kRed));
+  EXPECT_TRUE(near(canvas_->pixelAt(10, 10), {158, 30, 30, 255})) << "a faded opaque area still blends";
+  EXPECT_TRUE(near(canvas_->pixelAt(30, 30), {36, 36, 136, 255})) << "a see-through area blends";
+}
+
 TEST_F(ScaledDrawing, PictureAtItsOwnSizeNeedsNoCopy) {
   auto picture = paint(7, 5, gradient);
   SdlRenderer renderer(canvas_->renderer(), *stage_->view());
