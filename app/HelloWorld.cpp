@@ -1,6 +1,7 @@
 #include "app/HelloWorld.h"
 
 #include "production/GameLayer.h"
+#include "shop/ShopLayer.h"
 #include "social/InfoLayer.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
@@ -51,6 +52,10 @@ bool HelloWorld::init() {
     gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
   }
   // Only the production screen shows at start.
+  if (auto shop = ShopLayer::create()) {
+    shop->setVisible(false);
+    shopLayer_ = addChild(std::move(shop), 0, "shopLayer");
+  }
   if (auto infoLayer = InfoLayer::create()) {
     infoLayer->setVisible(false);
     infoLayer_ = addChild(std::move(infoLayer), 0, "infoLayer");

@@ -6,6 +6,7 @@
 
 class GameLayer;
 class InfoLayer;
+class ShopLayer;
 
 // The main scene's layer: it creates the game's screens once, starts the
 // music, and relays the production screen's calls to the tab bar.
@@ -20,6 +21,8 @@ class HelloWorld : public platform::Layer {
 
   // The production screen.
   GameLayer* getBallLayer() const { return gameLayer_; }
+  // The shop screen, hidden until the player chooses it.
+  ShopLayer* getShopLayer() const { return shopLayer_; }
   // The statistics screen.
   InfoLayer* getInfoLayer() const { return infoLayer_; }
   // Shows or hides the tab bar's fault indicator.
@@ -31,5 +34,6 @@ class HelloWorld : public platform::Layer {
 
  private:
   GameLayer* gameLayer_ = nullptr;
+  ShopLayer* shopLayer_ = nullptr;
   InfoLayer* infoLayer_ = nullptr;
 };
