@@ -18,10 +18,11 @@ function(glacimo_module target)
   endif()
 endfunction()
 
-# glacimo_test(<name> <folder> DEPS <targets...>)
-# One test program per module, built from every .cpp of tests/<folder>.
+# glacimo_test(<name> <folder> DEPS <targets...> [PROPERTIES <ctest properties...>])
+# One test program per module, built from every .cpp of tests/<folder>;
+# PROPERTIES are set on each of its tests besides the time-out.
 function(glacimo_test name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -29,5 +30,5 @@ function(glacimo_test name folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE GLACIMO_SOURCE_DIR="${GLACIMO_ROOT}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()

@@ -15,7 +15,7 @@ bool SqliteGiftStore::addDevice(const std::string& udid, std::time_t now) {
 ClaimOutcome SqliteGiftStore::addClaim(const std::string& udid, const ClaimedDay& day, std::time_t now) {
   const auto connection = pool_.borrow();
   if (connection->insertClaim(udid, day, now)) return ClaimOutcome::claimed;
-  // Devices are never removed, so this second look cannot race with the insert.
+  // Devices are never removed, so a device seen now was there at the insert.
   return connection->hasDevice(udid) ? ClaimOutcome::alreadyClaimed : ClaimOutcome::unknownDevice;
 }
 

@@ -1,12 +1,13 @@
 #include "server/StoreOpener.h"
 
+#include "server/PostgresGiftStore.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteGiftStore.h"
 
 namespace server {
 
 std::unique_ptr<GiftStore> openStore(const std::string& database, std::size_t connections) {
-  if (isPostgresAddress(database)) throw StoreError("PostgreSQL is not available in this build");
+  if (isPostgresAddress(database)) return std::make_unique<PostgresGiftStore>(database, connections);
   return std::make_unique<SqliteGiftStore>(database, connections);
 }
 

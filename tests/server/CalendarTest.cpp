@@ -13,6 +13,8 @@ struct DateCase {
   std::optional<CivilDate> expected;
 };
 
+void PrintTo(const DateCase& test, std::ostream* out) { *out << test.name; }
+
 class DateText : public testing::TestWithParam<DateCase> {};
 
 TEST_P(DateText, ReadsOnlyRealDaysInTheGamesForm) {
@@ -43,6 +45,8 @@ struct MonthCase {
   CivilDate first;
   int lastDay;
 };
+
+void PrintTo(const MonthCase& test, std::ostream* out) { *out << test.name; }
 
 class MonthOffset : public testing::TestWithParam<MonthCase> {};
 

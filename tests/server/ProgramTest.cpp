@@ -64,6 +64,8 @@ struct BadStart {
   const char* message;
 };
 
+void PrintTo(const BadStart& test, std::ostream* out) { *out << test.name; }
+
 class BadStartTest : public ProgramTest, public testing::WithParamInterface<BadStart> {};
 
 TEST_P(BadStartTest, ExitsWithStatus2AndSaysWhy) {

@@ -58,6 +58,8 @@ struct BadSchedule {
   const char* problem;  // a part of the problem reported
 };
 
+void PrintTo(const BadSchedule& test, std::ostream* out) { *out << test.name; }
+
 class BadScheduleTest : public ScheduleTest, public testing::WithParamInterface<BadSchedule> {};
 
 TEST_P(BadScheduleTest, IsRefusedSayingWhereAndWhat) {

@@ -130,6 +130,8 @@ struct OffsetCase {
   bool answered;
 };
 
+void PrintTo(const OffsetCase& test, std::ostream* out) { *out << test.name; }
+
 class MonthOffsetText : public ServiceTest, public testing::WithParamInterface<OffsetCase> {};
 
 TEST_P(MonthOffsetText, OutsideTheRangeOrMalformedGivesEmptyData) {

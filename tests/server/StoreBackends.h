@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct StoreBackend {
   std::string name;
   std::function<std::unique_ptr<TestDatabase>()> makeDatabase;
 };
+
+// Names the backend in test listings.
+inline void PrintTo(const StoreBackend& backend, std::ostream* out) { *out << backend.name; }
 
 // The backends every storage test runs on: SQLite, and PostgreSQL.
 std::vector<StoreBackend> storeBackends();
