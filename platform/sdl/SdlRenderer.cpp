@@ -30,15 +30,22 @@ SDL_Texture* uploadPixels(SDL_Renderer* renderer, const PixelData& pixels) {
   return texture;
 }
 
-SDL_Rect rounded(const Rect& rect) {
-  return {static_cast<int>(std::lround(rect.origin.x)), static_cast<int>(std::lround(rect.origin.y)),
-          static_cast<int>(std::lround(rect.size.width)), static_cast<int>(std::lround(rect.size.height))};
+// The whole pixels a box covers. Both edges are rounded (not the origin and
+// the size apart), so boxes that meet, like the nine parts of a stretched
+// panel on the screen and in its picture, still meet on whole pixels.
+SDL_Rect wholePixels(float x, float y, float width, float height) {
+  const int left = static_cast<int>(std::lround(x));
+  const int top = static_cast<int>(std::lround(y));
+  return {left, top, static_cast<int>(std::lround(x + width)) - left, static_cast<int>(std::lround(y + height)) - top};
 }
+
+SDL_Rect wholePixels(const SDL_FRect& box) { return wholePixels(box.x, box.y, box.w, box.h); }
 
 // The region's area as the texture stores it: width and height swapped when turned.
 SDL_Rect storedArea(const TextureRegion& region) {
-  if (!region.rotated) return rounded(region.rect);
-  return rounded({region.rect.origin, {region.rect.size.height, region.rect.size.width}});
+  const Rect& area = region.rect;
+  if (!region.rotated) return wholePixels(area.origin.x, area.origin.y, area.size.width, area.size.height);
+  return wholePixels(area.origin.x, area.origin.y, area.size.height, area.size.width);
 }
 
 void prepare(SDL_Texture* texture, Color4B tint, SDL_BlendMode blend) {
@@ -107,8 +114,17 @@ void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect,
   TextureUpload* upload = uploaded(*region.texture);
   if (!upload) return;
   const SDL_BlendMode blend = upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  const SDL_FRect target = toPixels(worldRect);
-  if (software_ && drawScaledCopy(*upload, region, target, tint, blend)) return;
+  SDL_FRect target = toPixels(worldRect);
+  if (software_) {
+    // SDL's software renderer cuts a fractional box down to whole pixels on
+    // its own, origin and size apart, which leaves a seam between pictures
+    // that meet. Every picture lands on the box its rounded edges give.
+    const SDL_Rect pixels = wholePixels(target);
+    if (pixels.w <= 0 || pixels.h <= 0) return;
+    if (drawScaledCopy(*upload, region, pixels, tint, blend)) return;
+    target = {static_cast<float>(pixels.x), static_cast<float>(pixels.y), static_cast<float>(pixels.w),
+              static_cast<float>(pixels.h)};
+  }
   SDL_Texture* texture = upload->texture.get();
   prepare(texture, tint, blend);
   const SDL_Rect source = storedArea(region);
@@ -125,16 +141,8 @@ void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect,
   SDL_RenderCopyExF(renderer_.get(), texture, &source, &turned, -90.0, nullptr, SDL_FLIP_NONE);
 }
 
-bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_FRect& target,
+bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels,
                                  Color4B tint, SDL_BlendMode blend) {
-  // Copies sit on whole pixels. Both edges are rounded (not the origin and
-  // the size apart), so pictures that meet, like the nine parts of a
-  // stretched panel, meet without a seam.
-  const int left = static_cast<int>(std::lround(target.x));
-  const int top = static_cast<int>(std::lround(target.y));
-  const SDL_Rect pixels{left, top, static_cast<int>(std::lround(target.x + target.w)) - left,
-                        static_cast<int>(std::lround(target.y + target.h)) - top};
-  if (pixels.w <= 0 || pixels.h <= 0) return true;
   const SDL_Rect source = storedArea(region);
   // An upright picture at its own size is a plain blit of the upload already.
   if (!region.rotated && source.w == pixels.w && source.h == pixels.h) return false;
@@ -172,11 +180,7 @@ void SdlRenderer::applyClip() {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }
-  const SDL_FRect pixels = toPixels(clips_.back());
-  const int left = static_cast<int>(std::lround(pixels.x));
-  const int top = static_cast<int>(std::lround(pixels.y));
-  const SDL_Rect clip{left, top, static_cast<int>(std::lround(pixels.x + pixels.w)) - left,
-                      static_cast<int>(std::lround(pixels.y + pixels.h)) - top};
+  const SDL_Rect clip = wholePixels(toPixels(clips_.back()));
   SDL_RenderSetClipRect(renderer_.get(), &clip);
 }
 

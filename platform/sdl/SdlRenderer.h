@@ -41,8 +41,9 @@ class SdlRenderer : public Renderer {
   // The texture's upload here, made now when missing; null when it has no pixels or SDL refused it.
   TextureUpload* uploaded(const Texture& texture);
   TextureUpload* uploadFor(const Texture& texture) const;
-  // Draws the region from its copy scaled to target's pixel size; false when there is no such copy.
-  bool drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_FRect& target, Color4B tint,
+  // Draws the region from its copy scaled to the size of pixels; false when
+  // there is no such copy or the upload itself has that size.
+  bool drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint,
                       SDL_BlendMode blend);
   void applyClip();
   bool clippedAway() const { return !clips_.empty() && clips_.back().size.width <= 0; }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+
 #include "DrawingFixture.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
@@ -97,6 +104,98 @@ TEST_P(SheetFrameDrawing, NineSliceKeepsCornersAndStretchesTheMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(StoredUprightOrTurned, SheetFrameDrawing, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) { return param.param ? "Rotated" : "Upright"; });
+
+// A stretched panel placed at fractions of a pixel. Its corners are drawn
+// straight from the picture when they keep their pixel size, as the game's
+// panels do at the content scale that matches the screen, and from scaled
+// copies when they do not; the middle parts are always stretched.
+struct PanelPlacement {
+  const char* name;
+  float framePixels;
+  float designPoints;
+  float contentScale;
+  Vec2 centre;
+  Size size;
+};
+
+void PrintTo(const PanelPlacement& placement, std::ostream* out) { *out << placement.name; }
+
+class StretchedPanel : public DrawingFixture,
+                       public testing::WithParamInterface<std::tuple<PanelPlacement, bool>> {
+ protected:
+  static Color4B cellColour(int column, int row) {
+    return Color4B{static_cast<std::uint8_t>(40 + 100 * column), static_cast<std::uint8_t>(40 + 100 * row), 200, 255};
+  }
+  // Which cell of `row` (or of `column`, when `across` is false) a colour is, or -1.
+  static int cellOf(Color4B colour, int fixed, bool across) {
+    for (int cell = 0; cell < 3; ++cell) {
+      if (near(colour, across ? cellColour(cell, fixed) : cellColour(fixed, cell))) return cell;
+    }
+    return -1;
+  }
+  // Walks pixels first..last along one line: each must be the art of the
+  // line's cells, in order, all three of them, with nothing in between.
+  void expectCellsInOrder(int first, int last, const std::function<Color4B(int)>& pixel, int fixed, bool across) {
+    int previous = 0;
+    for (int at = first; at <= last; ++at) {
+      const int cell = cellOf(pixel(at), fixed, across);
+      const Color4B seen = pixel(at);
+      ASSERT_GE(cell, previous) << (across ? "across row " : "down column ") << fixed << ", a seam at pixel " << at
+                                << ": (" << int(seen.r) << ", " << int(seen.g) << ", " << int(seen.b) << ")";
+      previous = cell;
+    }
+    EXPECT_EQ(previous, 2);
+  }
+};
+
+TEST_P(StretchedPanel, JoinsShowTheArtWithoutSeams) {
+  const auto& [placement, rotated] = GetParam();
+  makeStage(placement.framePixels, placement.designPoints);
+  stage_->setContentScaleFactor(placement.contentScale);
+  // Nine cells of 3 x 3 pixels, each its own colour.
+  auto sheet = paint(12, 12, sheetWith(2, 1, 9, 9, rotated, [&](int u, int v) { return cellColour(u / 3, v / 3); }));
+  auto panel = makeNode<NineSliceSprite>();
+  panel->setSpriteFrame(frameIn(sheet, 2, 1, 9, 9, rotated));
+  panel->setContentSize(placement.size);
+  panel->setPosition(placement.centre);
+  stage_->runningScene()->addChild(std::move(panel));
+  draw();
+
+  const float scale = placement.framePixels / placement.designPoints;
+  const float left = (placement.centre.x - placement.size.width / 2) * scale;
+  const float top = (placement.designPoints - placement.centre.y - placement.size.height / 2) * scale;
+  const float width = placement.size.width * scale;
+  const float height = placement.size.height * scale;
+  const float cap = 3 / placement.contentScale * scale;
+  const int firstX = static_cast<int>(std::lround(left));
+  const int lastX = static_cast<int>(std::lround(left + width)) - 1;
+  const int firstY = static_cast<int>(std::lround(top));
+  const int lastY = static_cast<int>(std::lround(top + height)) - 1;
+  // One line through the middle of each band of cells, both ways.
+  const std::array<float, 3> bandX{left + cap / 2, left + width / 2, left + width - cap / 2};
+  const std::array<float, 3> bandY{top + cap / 2, top + height / 2, top + height - cap / 2};
+  for (int band = 0; band < 3; ++band) {
+    const int y = static_cast<int>(bandY[band]);
+    const int x = static_cast<int>(bandX[band]);
+    expectCellsInOrder(firstX, lastX, [&](int at) { return canvas_->pixelAt(at, y); }, band, true);
+    expectCellsInOrder(firstY, lastY, [&](int at) { return canvas_->pixelAt(x, at); }, band, false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, StretchedPanel,
+    testing::Combine(
+        testing::Values(
+            // 720 x 1280 shows 480 points on 1280 pixels, with art made at that scale.
+            PanelPlacement{"CornersAtTheirOwnSizeOnAPhone", 120, 45, 1280.0f / 480, {20.37f, 21.61f}, {30.3f, 17.9f}},
+            PanelPlacement{"CornersAtTheirOwnSizeOnATallPhone", 190, 30, 3040.0f / 480, {14.8f, 15.3f}, {22.6f, 20.7f}},
+            PanelPlacement{"CornersAtTheirOwnSizeOnePixelAPoint", 40, 40, 1, {20.6f, 19.4f}, {21.6f, 16.4f}},
+            PanelPlacement{"CornersScaledUp", 60, 40, 1, {20.37f, 19.71f}, {23.3f, 17.9f}},
+            PanelPlacement{"CornersScaledDown", 96, 40, 4, {20.41f, 20.13f}, {25.1f, 19.3f}}),
+        testing::Bool()),
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) + (std::get<1>(test.param) ? "_Rotated" : "_Upright");
+    });
 
 class RendererDrawing : public DrawingFixture {
  protected:
