@@ -1,7 +1,5 @@
 #include "state/StoredNumber.h"
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "platform/services/Log.h"
@@ -10,12 +8,10 @@ platform::BigNumber readStoredNumber(const platform::KeyValueStore& store, std::
                                      std::string_view defaultText) {
   const std::string text = store.getString(key, defaultText);
   if (auto number = platform::BigNumber::parse(text)) return std::move(*number);
-  // The production engine reads the balance and the rate every frame: report
-  // each bad text once per key rather than sixty times a second.
-  static std::map<std::string, std::string, std::less<>> reported;
-  auto [entry, isNewKey] = reported.try_emplace(std::string(key), text);
-  if (isNewKey || entry->second != text) {
-    entry->second = text;
+  // The production engine reads the balance and the rate every frame: the
+  // store reports each bad entry once, until it is set again, and keeps the
+  // bad text aside before that set replaces it.
+  if (store.noteUnreadable(key)) {
     platform::log("stored value of \"%.*s\" is not a decimal number (\"%s\"); reading it as 0",
                   static_cast<int>(key.size()), key.data(), text.c_str());
   }

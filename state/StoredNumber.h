@@ -7,8 +7,8 @@
 
 // Reads a BigNumber entry (decimal text). A missing entry gives defaultText;
 // a stored text that is not a plain decimal number gives 0 and logs one line
-// naming the key (once per key and bad text), so a damaged entry never stops
-// the game.
+// naming the key (once, until the key is set again), so a damaged entry never
+// stops the game; the store keeps the bad text aside before it is replaced.
 platform::BigNumber readStoredNumber(const platform::KeyValueStore& store, std::string_view key,
                                      std::string_view defaultText = "0");
 

@@ -7,10 +7,13 @@ namespace platform {
 
 // The game's persistent state: text, integer and flag entries by key.
 // Every setter is durable once it returns; getters are served from memory.
-// Reading an entry stored under another type: an integer or flag read of a
-// text entry parses it as a decimal integer (flags: non-zero is true), else
-// gives the default; a text read of an integer or flag entry gives its
-// decimal text.
+// Reading an entry stored under another type (see StoredValue.h): an integer
+// read takes an integer, a real with a whole value or a decimal integer text,
+// a number beyond int range reading as INT_MIN or INT_MAX; a flag read takes
+// any number (non-zero is true), "true"/"false" or a decimal integer text; a
+// text read gives a number's decimal text. An entry that does not read gives
+// the default and one log line until the key is set again, and its old value
+// is kept aside (where the store can) before that set replaces it.
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -28,6 +31,12 @@ class KeyValueStore {
   virtual void setInteger(std::string_view key, int value) = 0;
   // Stores a flag entry, replacing any entry of the key.
   virtual void setBool(std::string_view key, bool value) = 0;
+
+  // Notes that the entry of key cannot be read as what the game keeps there,
+  // so the caller goes on with a default: the next set of key first keeps the
+  // old entry aside. True the first time since the key was last set, so the
+  // caller logs its own line once. Const: no entry changes.
+  virtual bool noteUnreadable(std::string_view key) const = 0;
 
   // Opens a transaction: until the matching commitTransaction() every set is
   // seen by the getters at once and reaches the save together with the

@@ -5,20 +5,56 @@
 namespace platform {
 
 std::string TableStore::getString(std::string_view key, std::string_view defaultValue) const {
-  return table_.getString(key, defaultValue);
+  const StoredValue* value = table_.find(key);
+  return value ? storedText(*value) : std::string(defaultValue);
 }
 
 int TableStore::getInteger(std::string_view key, int defaultValue) const {
-  return table_.getInteger(key, defaultValue);
+  const StoredValue* value = table_.find(key);
+  if (!value) return defaultValue;
+  const std::optional<StoredInteger> integer = storedInteger(*value);
+  if (!integer) {
+    if (noteUnreadable(key)) {
+      log("stored value of \"%.*s\" is not an integer (\"%s\"); reading it as %d", static_cast<int>(key.size()),
+          key.data(), storedText(*value).c_str(), defaultValue);
+    }
+    return defaultValue;
+  }
+  if (integer->clamped && firstReport(key)) {
+    log("stored value of \"%.*s\" (%s) is beyond the integer range; reading it as %d", static_cast<int>(key.size()),
+        key.data(), storedText(*value).c_str(), integer->value);
+  }
+  return integer->value;
 }
 
-bool TableStore::getBool(std::string_view key, bool defaultValue) const { return table_.getBool(key, defaultValue); }
+bool TableStore::getBool(std::string_view key, bool defaultValue) const {
+  const StoredValue* value = table_.find(key);
+  if (!value) return defaultValue;
+  const std::optional<bool> flag = storedFlag(*value);
+  if (!flag && noteUnreadable(key)) {
+    log("stored value of \"%.*s\" is not a flag (\"%s\"); reading it as %s", static_cast<int>(key.size()), key.data(),
+        storedText(*value).c_str(), defaultValue ? "true" : "false");
+  }
+  return flag.value_or(defaultValue);
+}
 
 void TableStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void TableStore::setInteger(std::string_view key, int value) { set(key, value); }
 
 void TableStore::setBool(std::string_view key, bool value) { set(key, value ? 1 : 0); }
+
+bool TableStore::noteUnreadable(std::string_view key) const {
+  if (unreadable_.contains(key)) return false;
+  unreadable_.emplace(key);
+  return true;
+}
+
+bool TableStore::firstReport(std::string_view key) const {
+  if (reported_.contains(key)) return false;
+  reported_.emplace(key);
+  return true;
+}
 
 void TableStore::beginTransaction() { ++depth_; }
 
@@ -33,6 +69,16 @@ void TableStore::commitTransaction() {
 }
 
 void TableStore::set(std::string_view key, StoredValue value) {
+  // Both sets are nearly always empty: the balance's set every tick costs no search.
+  if (!unreadable_.empty()) {
+    if (const auto noted = unreadable_.find(key); noted != unreadable_.end()) {
+      if (const StoredValue* old = table_.find(key)) keepUnreadable(key, storedText(*old));
+      unreadable_.erase(noted);
+    }
+  }
+  if (!reported_.empty()) {
+    if (const auto noted = reported_.find(key); noted != reported_.end()) reported_.erase(noted);
+  }
   table_.set(key, std::move(value));
   if (!changed_.contains(key)) changed_.emplace(key);
   if (depth_ > 0) return;

@@ -12,7 +12,7 @@ namespace platform {
 // The part every store shares: entries live in a ValueTable that answers the
 // getters, and sets are gathered per transaction (a set outside one is a
 // transaction of its own). A store only says how a finished transaction's
-// entries are made durable.
+// entries are made durable, and where an unreadable entry is kept.
 class TableStore : public KeyValueStore {
  public:
   std::string getString(std::string_view key, std::string_view defaultValue = {}) const final;
@@ -23,6 +23,8 @@ class TableStore : public KeyValueStore {
   void setInteger(std::string_view key, int value) final;
   void setBool(std::string_view key, bool value) final;
 
+  bool noteUnreadable(std::string_view key) const final;
+
   void beginTransaction() final;
   void commitTransaction() final;
 
@@ -31,17 +33,26 @@ class TableStore : public KeyValueStore {
 
   // Makes the entries of keys durable together; the table already holds them.
   virtual void save(const KeySet& keys) = 0;
+  // Keeps the text of an entry that could not be read, just before a set of
+  // key replaces it; it reaches the save with that set's transaction.
+  virtual void keepUnreadable(std::string_view key, const std::string& text) = 0;
 
   ValueTable& table() { return table_; }
   const ValueTable& table() const { return table_; }
 
  private:
   void set(std::string_view key, StoredValue value);
+  // Logs a line once per key until the key is set again.
+  bool firstReport(std::string_view key) const;
 
   ValueTable table_;
   // Keys set in the open transaction, saved when the outermost one closes.
   KeySet changed_;
   int depth_ = 0;
+  // Keys whose entry did not read, kept aside before they are set.
+  mutable KeySet unreadable_;
+  // Keys whose number was read clamped and reported.
+  mutable KeySet reported_;
 };
 
 }  // namespace platform

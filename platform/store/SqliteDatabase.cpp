@@ -58,6 +58,8 @@ std::optional<StoredValue> columnValue(sqlite3_stmt* statement, int column) {
       }
       break;  // Too large for the game's integers (edited by hand): keep it as its text.
     }
+    case SQLITE_FLOAT:
+      return StoredValue(sqlite3_column_double(statement, column));
     default:
       break;
   }
@@ -133,6 +135,8 @@ void SqliteDatabase::put(std::string_view key, const StoredValue& value) {
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const int* integer = std::get_if<int>(&value)) {
     sqlite3_bind_int(statement, 2, *integer);
+  } else if (const double* real = std::get_if<double>(&value)) {
+    sqlite3_bind_double(statement, 2, *real);
   } else {
     const std::string& text = std::get<std::string>(value);
     sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -140,11 +144,26 @@ void SqliteDatabase::put(std::string_view key, const StoredValue& value) {
   step(statement, "cannot write");
 }
 
+void SqliteDatabase::keepDamaged(std::string_view key, std::string_view text) {
+  // Made on first use, inside the transaction: opening a save never writes to
+  // it, so a locked or read-only save still opens and is played from memory.
+  if (!keep_) {
+    execute("CREATE TABLE IF NOT EXISTS damaged(key TEXT NOT NULL, value TEXT NOT NULL, \"when\" TEXT NOT NULL)");
+    keep_ = prepare("INSERT INTO damaged(key, value, \"when\") VALUES(?1, ?2, datetime('now'))");
+  }
+  sqlite3_stmt* statement = keep_.get();
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  step(statement, "cannot keep a damaged entry");
+}
+
 void SqliteDatabase::commit() { step(commit_.get(), "cannot commit"); }
 
 void SqliteDatabase::rollback() noexcept {
   // A failed COMMIT or a full disk may already have ended the transaction.
   if (!sqlite3_get_autocommit(connection_.get())) sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  // The damaged table may have gone with the transaction that made it.
+  keep_.reset();
 }
 
 void SqliteDatabase::execute(const char* sql) {

@@ -30,8 +30,11 @@ class SqliteError : public std::runtime_error {
   int code_;
 };
 
-// One open save file: the table kv(key TEXT PRIMARY KEY, value) in WAL mode,
-// with its statements prepared once. Every operation throws SqliteError.
+// One open save file in WAL mode: the table kv(key TEXT PRIMARY KEY, value)
+// of entries, and once an entry could not be read, damaged(key, value,
+// "when") of such entries, kept before the game replaced them ("when" in UTC,
+// "YYYY-MM-DD HH:MM:SS"). Statements are prepared once. Every operation
+// throws SqliteError.
 class SqliteDatabase {
  public:
   // Opens or creates the file and checks that it is a sound save.
@@ -40,7 +43,7 @@ class SqliteDatabase {
   // read-only): opened read-only, checked like any save, read and closed.
   static ValueTable loadReadOnly(const std::filesystem::path& file);
 
-  // Every entry of the file; integers outside int range come back as text.
+  // Every entry of the file; integers outside int range come back as text, reals as reals.
   ValueTable loadAll() const;
   // Why this game cannot write the file (read-only, or another program holds
   // its write lock), found without changing it; nothing when it can.
@@ -50,6 +53,8 @@ class SqliteDatabase {
   void begin();
   // Inserts or replaces one entry inside the transaction.
   void put(std::string_view key, const StoredValue& value);
+  // Adds the text of an unreadable entry to the damaged table inside the transaction.
+  void keepDamaged(std::string_view key, std::string_view text);
   // Makes the transaction durable.
   void commit();
   // Abandons the open transaction, if SQLite has not already done so.
@@ -80,6 +85,7 @@ class SqliteDatabase {
   Statement begin_;
   Statement put_;
   Statement commit_;
+  Statement keep_;
   bool hasTable_ = true;
 };
 

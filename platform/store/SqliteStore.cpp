@@ -76,6 +76,7 @@ void SqliteStore::save(const KeySet& keys) {
   // file catches up as soon as writing works again.
   try {
     database_->begin();
+    for (const auto& [key, text] : unreadable_) database_->keepDamaged(key, text);
     for (const std::string& key : keys) database_->put(key, *table().find(key));
     for (const std::string& waiting : unsaved_) {
       if (!keys.contains(waiting)) database_->put(waiting, *table().find(waiting));
@@ -91,10 +92,20 @@ void SqliteStore::save(const KeySet& keys) {
     unsaved_.insert(keys.begin(), keys.end());
     return;
   }
+  for (const auto& [key, text] : unreadable_) {
+    log("store: kept the unreadable value of \"%s\" (\"%s\") in the table damaged of %s before replacing it",
+        key.c_str(), text.c_str(), file_.c_str());
+  }
+  unreadable_.clear();
   if (!unsaved_.empty()) {
     log("store: saving to %s works again; %zu waiting entries written", file_.c_str(), unsaved_.size());
     unsaved_.clear();
   }
+}
+
+void SqliteStore::keepUnreadable(std::string_view key, const std::string& text) {
+  // Without a file nothing replaces the saved entry either.
+  if (database_) unreadable_.emplace_back(key, text);
 }
 
 }  // namespace platform

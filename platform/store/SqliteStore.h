@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/services/TableStore.h"
 
@@ -16,7 +18,9 @@ class SqliteDatabase;
 // integers and flags as INTEGER. All entries are read into memory when the
 // store opens; every transaction (a lone set is one) is written through in
 // one SQLite transaction before it returns, so it survives the game being
-// killed, whole.
+// killed, whole. An entry the game could not read is copied into the table
+// damaged(key, value, "when") in the same transaction as the set that
+// replaces it, so a hand-edited or damaged number is never lost.
 //
 // The store never stops the game: a damaged file is moved aside and a fresh
 // one started; a save that can be read but not written (a read-only file or
@@ -46,11 +50,14 @@ class SqliteStore final : public TableStore {
   bool openReadOnly();
   void logReadOnly(const char* reason) const;
   void save(const KeySet& keys) override;
+  void keepUnreadable(std::string_view key, const std::string& text) override;
 
   std::filesystem::path file_;
   std::unique_ptr<SqliteDatabase> database_;
   // Keys whose value in memory has not reached the file yet.
   KeySet unsaved_;
+  // Unreadable entries (key, old text) to add to the damaged table with the next save.
+  std::vector<std::pair<std::string, std::string>> unreadable_;
 };
 
 }  // namespace platform

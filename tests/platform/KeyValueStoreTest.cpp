@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/MemoryStore.h"
+#include "tests/platform/LogCapture.h"
 #include "tests/platform/TempFolder.h"
 
 // The behaviour every KeyValueStore shares, run against the in-memory store
@@ -122,6 +124,34 @@ TEST_P(CrossTypeRule, FollowsTheDocumentedConversions) {
   }
 }
 
+TEST_P(KeyValueStoreContract, AnUnreadableEntryGivesTheDefaultWithOneLineUntilItIsSetAgain) {
+  store().setString("tutorial_step", "abc");
+  store().setString("mech_error", "maybe");
+  store().setString("tool_level_14", "99999999999");
+  reopen();
+  LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(store().getInteger("tutorial_step", 4), 4);
+    EXPECT_TRUE(store().getBool("mech_error", true));
+    EXPECT_EQ(store().getInteger("tool_level_14"), INT_MAX);
+  }
+  ASSERT_EQ(log.lines().size(), 3u);
+  EXPECT_NE(log.lines()[0].find("\"tutorial_step\" is not an integer (\"abc\"); reading it as 4"), std::string::npos)
+      << log.lines()[0];
+  EXPECT_NE(log.lines()[1].find("\"mech_error\" is not a flag (\"maybe\"); reading it as true"), std::string::npos)
+      << log.lines()[1];
+  EXPECT_NE(log.lines()[2].find("\"tool_level_14\" (99999999999) is beyond the integer range"), std::string::npos)
+      << log.lines()[2];
+
+  store().setInteger("tool_level_14", 3);
+  store().setString("tool_level_14", "88888888888");
+  EXPECT_EQ(store().getInteger("tool_level_14"), INT_MAX);
+  EXPECT_EQ(store().getInteger("tool_level_14"), INT_MAX);
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& line) { return line.find("88888888888") != std::string::npos; }),
+            1);
+}
+
 TEST_P(KeyValueStoreContract, ATransactionIsSeenAtOnceAndSavedWholeWhenTheOutermostCloses) {
   store().beginTransaction();
   store().setString("total_ball", "900");
@@ -167,8 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      CrossTypeCase{"LeadingSpace", text(" 1"), " 1", std::nullopt, std::nullopt},
                                      CrossTypeCase{"TrailingLetters", text("12ab"), "12ab", std::nullopt, std::nullopt},
                                      CrossTypeCase{"Fraction", text("1.5"), "1.5", std::nullopt, std::nullopt},
-                                     CrossTypeCase{"TooLargeForInt", text("2147483648"), "2147483648", std::nullopt,
+                                     CrossTypeCase{"TooLargeForInt", text("2147483648"), "2147483648", INT_MAX, true},
+                                     CrossTypeCase{"FarBeyondInt", text("99999999999999999999"), "99999999999999999999",
+                                                   INT_MAX, true},
+                                     CrossTypeCase{"TooSmallForInt", text("-2147483649"), "-2147483649", INT_MIN, true},
+                                     CrossTypeCase{"TrueWord", text("true"), "true", std::nullopt, true},
+                                     CrossTypeCase{"FalseWordAnyCase", text("FALSE"), "FALSE", std::nullopt, false},
+                                     CrossTypeCase{"WordStartingTrue", text("trueish"), "trueish", std::nullopt,
                                                    std::nullopt},
+                                     CrossTypeCase{"FractionAsText", text("15.0"), "15.0", std::nullopt, std::nullopt},
                                      CrossTypeCase{"Integer", integer(42), "42", 42, true},
                                      CrossTypeCase{"NegativeInteger", integer(-3), "-3", -3, true},
                                      CrossTypeCase{"ZeroInteger", integer(0), "0", 0, false},

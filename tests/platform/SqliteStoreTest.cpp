@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -88,16 +89,88 @@ TEST(SqliteStore, ReadsEntriesEditedByHand) {
   {
     RawDatabase raw(temp.path() / "store.db");
     raw.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                "INSERT INTO kv VALUES('huge', 3000000000), ('nothing', NULL), ('fraction', 1.5), ('step', '4');");
+                "INSERT INTO kv VALUES('huge', 3000000000), ('nothing', NULL), ('fraction', 1.5), ('step', '4'),"
+                "('real_step', 15.0), ('real_flag', 1.0), ('real_off', 0.0), ('word_flag', 'true'),"
+                "('real_balance', 1200.0), ('huge_real', 1e20), ('bytes', X'3132');");
   }
   LogCapture log;
   SqliteStore store(temp.path());
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(store.getString("huge"), "3000000000");  // beyond int: kept as its text
-  EXPECT_EQ(store.getInteger("huge", -1), -1);
+  EXPECT_EQ(store.getInteger("huge", -1), INT_MAX);  // and read as a level no table lists
   EXPECT_EQ(store.getString("nothing", "default"), "default");
   EXPECT_EQ(store.getString("fraction"), "1.5");
+  EXPECT_EQ(store.getInteger("fraction", -1), -1);
   EXPECT_EQ(store.getInteger("step"), 4);
+  EXPECT_EQ(store.getInteger("real_step"), 15);
+  EXPECT_TRUE(store.getBool("real_flag"));
+  EXPECT_FALSE(store.getBool("real_off", true));
+  EXPECT_TRUE(store.getBool("word_flag"));
+  EXPECT_EQ(store.getString("real_balance"), "1200");
+  EXPECT_EQ(store.getInteger("huge_real"), INT_MAX);
+  EXPECT_EQ(store.getInteger("bytes"), 12);
+}
+
+TEST(SqliteStore, KeepsAnUnreadableEntryInTheDamagedTableBeforeTheFirstSetReplacesIt) {
+  TempFolder temp;
+  {
+    RawDatabase raw(temp.path() / "store.db");
+    raw.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                "INSERT INTO kv VALUES('total_ball', ' 1200'), ('tutorial_step', 'abc'), ('mech_error', 'maybe'),"
+                "('fix_mach', 2.5), ('total_birth', '-500');");
+  }
+  LogCapture log;
+  {
+    SqliteStore store(temp.path());
+    EXPECT_EQ(store.getInteger("tutorial_step"), 0);
+    EXPECT_FALSE(store.getBool("mech_error"));
+    EXPECT_EQ(store.getInteger("fix_mach"), 0);
+    EXPECT_TRUE(store.noteUnreadable("total_ball"));  // as the balance's reader does
+    EXPECT_FALSE(store.noteUnreadable("total_ball"));
+    EXPECT_EQ(log.lines().size(), 3u);
+
+    store.beginTransaction();
+    store.setString("total_ball", "100");
+    store.setInteger("tutorial_step", 1);
+    store.setInteger("tutorial_step", 2);  // kept once, with the first set
+    store.commitTransaction();
+    store.setInteger("fix_mach", 3);
+    store.setString("total_birth", "7");  // never read as unreadable: nothing to keep
+    store.setString("total_ball", "200");
+  }
+  RawDatabase raw(temp.path() / "store.db");
+  EXPECT_EQ(raw.queryText("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM damaged ORDER BY rowid)"),
+            "total_ball= 1200,tutorial_step=abc,fix_mach=2.5");
+  EXPECT_TRUE(std::regex_match(raw.queryText("SELECT \"when\" FROM damaged LIMIT 1"),
+                               std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
+  EXPECT_EQ(raw.queryText("SELECT value FROM kv WHERE key = 'mech_error'"), "maybe");  // read, never replaced
+  const auto kept = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+    return line.find("kept the unreadable value") != std::string::npos && line.find("damaged") != std::string::npos;
+  });
+  EXPECT_EQ(kept, 3);
+}
+
+TEST(SqliteStore, AnUnreadableEntryWhoseReplacementCannotBeSavedIsKeptWithTheNextSave) {
+  TempFolder temp;
+  {
+    RawDatabase raw(temp.path() / "store.db");
+    raw.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('tutorial_step', '1x');");
+  }
+  {
+    SqliteStore store(temp.path());
+    EXPECT_EQ(store.getInteger("tutorial_step"), 0);
+    {
+      RawDatabase other(temp.path() / "store.db");
+      other.execute("BEGIN EXCLUSIVE");
+      store.setInteger("tutorial_step", 1);
+      other.execute("ROLLBACK");
+    }
+    store.setInteger("fix_mach", 1);
+  }
+  RawDatabase raw(temp.path() / "store.db");
+  EXPECT_EQ(raw.queryText("SELECT key || '=' || value FROM damaged"), "tutorial_step=1x");
+  EXPECT_EQ(raw.queryText("SELECT count(*) FROM damaged"), "1");
+  EXPECT_EQ(raw.queryText("SELECT value FROM kv WHERE key = 'tutorial_step'"), "1");
 }
 
 // Ways a save file can be damaged; each leaves a damaged store.db on disk.

@@ -84,6 +84,17 @@ TEST_F(FactoryFixture, ATickAndATapSaveTheirStatisticWithTheBalance) {
   EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TOTAL_BALL));
 }
 
+TEST_F(FactoryFixture, AnUnreadableBalanceIsKeptAsideBeforeTheFirstTickReplacesIt) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  app.store.setString(GameData::KEY_TOTAL_BALL, " 1200");
+  launch();
+  app.run(0.5f);
+  EXPECT_GT(balance(), BigNumber());
+  const std::vector<std::pair<std::string, std::string>> expected{{GameData::KEY_TOTAL_BALL, " 1200"}};
+  EXPECT_EQ(app.store.keptUnreadable(), expected);
+}
+
 TEST_F(FactoryFixture, TicksComeAtMostOncePerFrameAndRestartFromZero) {
   app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
   app.store.setString(GameData::KEY_TOTAL_BIRTH, "1");

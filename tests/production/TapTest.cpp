@@ -49,6 +49,16 @@ TEST(TapYield, FollowsTheTapToolLevel) {
   }
 }
 
+TEST(TapYield, AToolLevelBeyondTheIntegerRangeIsAnyOtherLevel) {
+  platform::TestApp game({320, 480});
+  game.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  game.store.setString(GameData::toolLevelKey(14), "99999999999");
+  BallLayer* layer = launchFactory(game);
+  ASSERT_NE(layer, nullptr);
+  game.tap(layer->pool()->position());
+  EXPECT_EQ(game.find<platform::Label>("tapLabel")->string(), "+100000000");
+}
+
 TEST_F(Taps, OnlyTouchesStartingOnThePoolBoxCount) {
   launchAtStep(15);
   const Vec2 centre = poolCentre();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/testing/MemoryStore.h"
 #include "state/GameData.h"
 #include "tests/platform/LogCapture.h"
@@ -49,6 +53,28 @@ TEST(StoredNumber, SameDamagedTextIsReportedOnlyOnce) {
   writeStoredNumber(store, GameData::KEY_TOTAL_BIRTH, BigNumber(5));
   EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BIRTH), BigNumber(5));
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(StoredNumber, DamagedTextIsKeptAsideBeforeTheFirstWriteReplacesIt) {
+  platform::MemoryStore store;
+  for (const char* bad : {" 1200", "-500", ""}) {
+    store.setString(GameData::KEY_TOTAL_BALL, bad);
+    EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), BigNumber(0));
+    EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), BigNumber(0));
+    writeStoredNumber(store, GameData::KEY_TOTAL_BALL, BigNumber(100));
+    writeStoredNumber(store, GameData::KEY_TOTAL_BALL, BigNumber(200));
+  }
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"total_ball", " 1200"}, {"total_ball", "-500"}, {"total_ball", ""}};
+  EXPECT_EQ(store.keptUnreadable(), expected);
+}
+
+TEST(StoredNumber, AGoodNumberIsNeverKeptAside) {
+  platform::MemoryStore store;
+  store.setString(GameData::KEY_TOTAL_BALL, "1200");
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), BigNumber(1200));
+  writeStoredNumber(store, GameData::KEY_TOTAL_BALL, BigNumber(1300));
+  EXPECT_TRUE(store.keptUnreadable().empty());
 }
 
 }  // namespace
