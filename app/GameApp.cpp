@@ -10,6 +10,9 @@
 
 namespace {
 
+// The game's name, the title of its view and so of its window.
+constexpr const char* kGameName = "Glacimo Factory";
+
 // Resolution choices by screen size: large screens use the sharpest art and a
 // 320 x 480 design; small ones lay out in their own pixels with the smallest art.
 struct DisplayChoice {
@@ -33,7 +36,7 @@ platform::GraphicsContextAttributes GameApp::graphicsContextAttributes() const {
 
 bool GameApp::applicationDidFinishLaunching() {
   platform::Stage& stage = platform::Stage::current();
-  if (!stage.view()) stage.setView(stage.createView("My Game"));
+  if (!stage.view()) stage.setView(stage.createView(kGameName));
   platform::View& view = *stage.view();
 
   stage.setDisplayStats(false);

@@ -99,7 +99,11 @@ bool DesktopRunner::launch(std::unique_ptr<Application> application) {
   }
   if (!stage_->view()) stage_->setView(stage_->createView(kWindowTitle));
   script_.emplace(scriptEvents_, stage_->animationInterval());
-  if (window_) SDL_ShowWindow(window_.get());
+  if (window_) {
+    // The window is titled as the game titled its view.
+    SDL_SetWindowTitle(window_.get(), stage_->view()->title().c_str());
+    SDL_ShowWindow(window_.get());
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Scene.h"
+#include "platform/core/View.h"
 #include "platform/testing/TestApp.h"
 #include "platform/core/Label.h"
 #include "production/GameLayer.h"
@@ -43,6 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{{960, 1440}, 3.0f, {320, 480}, {"xhd", "hd", "sd"}, "screen width 960.000000"},
         DisplayCase{{720, 960}, 2.0f, {320, 480}, {"hd", "sd"}, "screen width 720.000000"},
         DisplayCase{{540, 959}, 480.0f / 959, {540, 959}, {"sd"}, "screen width 540.000000"}));
+
+TEST(Launch, MakesAViewTitledWithTheGamesNameWhenThePlatformHasNone) {
+  platform::TestApp app({720, 1280});
+  app.stage().setView(nullptr);
+  ASSERT_TRUE(app.launch(std::make_unique<GameApp>()));
+  ASSERT_NE(app.stage().view(), nullptr);
+  EXPECT_EQ(app.stage().view()->title(), "Glacimo Factory");
+  EXPECT_EQ(app.stage().view()->frameSize(), (platform::Size{720, 1280}));
+}
 
 TEST(Launch, ShowsTheSplashThenTheMainSceneWithTheProductionScreen) {
   platform::TestApp app({720, 1280});
