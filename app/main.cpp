@@ -1,5 +1,6 @@
 // The desktop program: reads the command line and the touch script, points
 // the game at its server and fan page, and hands the game to the desktop runner.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::CommandLine commandLine =
-      platform::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), GLACIMO_DEFAULT_ASSETS_DIR);
+  const char* serverVariable = std::getenv("GLACIMO_SERVER");
+  const platform::CommandLine commandLine = platform::parseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), GLACIMO_DEFAULT_ASSETS_DIR, serverVariable ? serverVariable : "");
   if (commandLine.helpRequested) {
     std::cout << platform::usageText();
     return 0;
@@ -34,9 +36,8 @@ int main(int argc, char** argv) {
   platform::TouchScript script;
   if (options.script) script = platform::loadTouchScript(*options.script, options.seconds);
   if (script.error) return refuse(*script.error);
-  if (options.server && !Utils::setServer(*options.server)) {
-    return refuse("--server wants an address such as http://localhost:8080, not \"" + *options.server + "\"");
-  }
+  // The command line has checked the address already.
+  if (options.server) Utils::setServer(*options.server);
 
   if (options.facebookPage && !Utils::setFacebookPage(*options.facebookPage)) {
     return refuse("--facebook-page wants an http:// or https:// address, not \"" + *options.facebookPage + "\"");

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/services/WebAddress.h"
+
 using platform::BigNumber;
 
 namespace {
 
-// A made-up default host; a real deployment passes its own with setServer().
+// A made-up site, the link that shares name until a real deployment passes
+// its own server with setServer(); no gift request goes to it.
 constexpr std::string_view DEFAULT_SITE = "https://glacimo.example";
 constexpr std::string_view API_PATH = "/api/v1/%s";
 
@@ -16,6 +19,7 @@ constexpr std::string_view DEFAULT_FACEBOOK_PAGE = "https://www.facebook.com/Gla
 std::string siteUrl{DEFAULT_SITE};
 std::string apiHost = std::string(DEFAULT_SITE) + std::string(API_PATH);
 std::string facebookPage{DEFAULT_FACEBOOK_PAGE};
+bool serverNamed = false;
 
 // An http or https address with a host; blanks and control characters cannot be in an address.
 bool isWebPage(std::string_view url) {
@@ -26,11 +30,6 @@ bool isWebPage(std::string_view url) {
                        rest.front() != '#';
   const bool plain = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   return hasHost && plain;
-}
-
-bool isUsableSite(std::string_view site) {
-  // '%' would turn API_HOST into a different format.
-  return isWebPage(site) && site.find('%') == std::string_view::npos;
 }
 
 }  // namespace
@@ -64,10 +63,12 @@ std::string Utils::tapText(const BigNumber& balls) { return "+" + balls.toString
 std::string Utils::priceText(const BigNumber& balls) { return insertSep(balls.toString()); }
 
 bool Utils::setServer(std::string_view site) {
-  while (site.ends_with('/')) site.remove_suffix(1);
-  if (!isUsableSite(site)) return false;
-  siteUrl = site;
+  // The parsed form has no '%', so API_HOST keeps exactly one "%s".
+  const auto parsed = platform::parseSiteAddress(site);
+  if (!parsed) return false;
+  siteUrl = *parsed;
   apiHost = siteUrl + std::string(API_PATH);
+  serverNamed = true;
   return true;
 }
 
@@ -75,6 +76,14 @@ bool Utils::setFacebookPage(std::string_view url) {
   if (!isWebPage(url)) return false;
   facebookPage = url;
   return true;
+}
+
+bool Utils::hasServer() { return serverNamed; }
+
+void Utils::forgetServer() {
+  siteUrl = DEFAULT_SITE;
+  apiHost = std::string(DEFAULT_SITE) + std::string(API_PATH);
+  serverNamed = false;
 }
 
 std::string Utils::apiUrl(std::string_view endpoint) {

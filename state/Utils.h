@@ -31,10 +31,14 @@ class Utils {
   // picture paths are appended to it and it is the link players share.
   static const std::string& SITE_URL;
 
-  // Points both addresses at another server, given as "http://host[:port]" or
+  // Points both addresses at the gift server, given as "http://host[:port]" or
   // "https://..." (a trailing slash is dropped). Meant for start-up, before any
-  // request. Returns false and changes nothing when the address is unusable.
+  // request. Returns false and changes nothing when the address does not parse.
   static bool setServer(std::string_view siteUrl);
+  // True once setServer has named a gift server; without one the game sends no gift requests.
+  static bool hasServer();
+  // Back to the built-in addresses with no gift server named.
+  static void forgetServer();
   // The maker's fan page, opened by the statistics screen's link.
   static const std::string& FACEBOOK_PAGE;
   // Points the fan page link elsewhere: an "http://" or "https://" address

@@ -1,7 +1,7 @@
 #include "platform/sdl/BrowserFacebookShare.h"
 
 #include "platform/sdl/MainThreadQueue.h"
-#include "platform/sdl/WebAddress.h"
+#include "platform/services/WebAddress.h"
 #include "platform/services/UrlOpener.h"
 
 namespace platform {

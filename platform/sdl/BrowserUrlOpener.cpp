@@ -3,7 +3,7 @@
 #include <SDL_error.h>
 #include <SDL_misc.h>
 
-#include "platform/sdl/WebAddress.h"
+#include "platform/services/WebAddress.h"
 #include "platform/services/Log.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/sdl/WebAddress.h"
+#include "platform/services/WebAddress.h"
 
 namespace platform {
 
@@ -39,6 +39,11 @@ std::optional<FontLocation> parseFont(const std::string& text) {
     }
   }
   return FontLocation{text, 0};
+}
+
+std::string serverError(const std::string& setting, const std::string& value) {
+  return setting + " wants http:// or https://, a host and at most a port from 1 to 65535, e.g. " +
+         "http://localhost:8080, not \"" + value + "\"";
 }
 
 bool positive(double value) { return std::isfinite(value) && value > 0; }
@@ -92,7 +97,7 @@ const std::map<std::string, ValueRule>& valueFlags() {
       {"--data-dir", pathRule("--data-dir", &DesktopOptions::dataDir, "a folder")},
       {"--server",
        [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
-         if (value.empty()) return "--server wants an address such as http://localhost:8080";
+         if (!parseSiteAddress(value)) return serverError("--server", value);
          options.server = value;
          return std::nullopt;
        }},
@@ -149,7 +154,8 @@ const std::map<std::string, ValueRule>& valueFlags() {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets,
+                             const std::string& serverVariable) {
   // Help wins over anything else on the line, even a bad flag.
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") return {std::nullopt, true, ""};
@@ -175,6 +181,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const st
     const std::string value = inlineValue ? *inlineValue : arguments[++i];
     if (auto error = rule->second(value, options)) return {std::nullopt, false, *error};
   }
+  if (!options.server && !serverVariable.empty()) {
+    if (!parseSiteAddress(serverVariable)) return {std::nullopt, false, serverError("GLACIMO_SERVER", serverVariable)};
+    options.server = serverVariable;
+  }
   if (options.headless && !options.seconds) {
     return {std::nullopt, false, "--headless needs --seconds: frames run back to back and would never stop"};
   }
@@ -190,7 +200,8 @@ Plays Glacimo Factory in a window.
   --zoom F             window size = frame x F (default: as large as fits the screen, at most 1)
   --data-dir DIR       folder of the saved game (default: $GLACIMO_DATA_DIR, else
                        $XDG_DATA_HOME/glacimo, else ~/.local/share/glacimo)
-  --server URL         the gift server's address, e.g. http://localhost:8080
+  --server URL         the gift server's address, e.g. http://localhost:8080 (default:
+                       $GLACIMO_SERVER; without either the gift calendar stays empty)
   --facebook-page URL  the maker's fan page that the statistics screen links to
                        (http or https only)
   --headless           no window and no sound: frames run back to back, each one

@@ -19,8 +19,10 @@ struct CommandLine {
   int exitStatus() const { return helpRequested ? 0 : 2; }
 };
 
-// Reads the program's arguments (without the program name); defaultAssets is used without --assets.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets);
+// Reads the program's arguments (without the program name); defaultAssets is used without --assets,
+// serverVariable (the value of $GLACIMO_SERVER, empty when unset) without --server.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets,
+                             const std::string& serverVariable = "");
 
 // The --help text.
 std::string usageText();

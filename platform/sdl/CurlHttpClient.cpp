@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/sdl/WebAddress.h"
+#include "platform/services/WebAddress.h"
 #include "platform/services/Log.h"
 
 namespace platform {
@@ -16,9 +16,25 @@ struct CurlDeleter {
 };
 using CurlPtr = std::unique_ptr<CURL, CurlDeleter>;
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
-  static_cast<std::vector<char>*>(body)->insert(static_cast<std::vector<char>*>(body)->end(), data, data + size * count);
-  return size * count;
+// Enough for the game's few requests at once.
+constexpr int kWorkers = 4;
+
+struct Received {
+  std::vector<char> body;
+  std::size_t limit = 0;
+  bool tooLarge = false;
+};
+
+// Taking fewer bytes than offered aborts the transfer: the body grew past its limit.
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& received = *static_cast<Received*>(target);
+  const std::size_t bytes = size * count;
+  if (received.body.size() + bytes > received.limit) {
+    received.tooLarge = true;
+    return 0;
+  }
+  received.body.insert(received.body.end(), data, data + bytes);
+  return bytes;
 }
 
 // Returning non-zero aborts the transfer: the client is going away.
@@ -31,19 +47,31 @@ struct Outcome {
   std::vector<char> body;
 };
 
-Outcome fetch(const std::string& url, std::chrono::milliseconds timeout, std::atomic<bool>& stopping) {
+void applyLimits(CURL* curl, const HttpLimits& limits) {
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.whole.count()));
+  // A declared length over the limit fails before any of the body arrives.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBody));
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // Signals would reach the whole game; timeouts work without them.
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
+Outcome fetch(const std::string& url, const HttpLimits& limits, std::atomic<bool>& stopping) {
   Outcome outcome;
   CurlPtr curl(curl_easy_init());
   if (!curl) return outcome;
+  Received received;
+  received.limit = limits.maxBody;
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  // Signals would reach the whole game; timeouts work without them.
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  applyLimits(curl.get(), limits);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &outcome.body);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &received);
   curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
   curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &stopping);
@@ -51,21 +79,22 @@ Outcome fetch(const std::string& url, std::chrono::milliseconds timeout, std::at
   long status = 0;
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   if (result != CURLE_OK) {
-    log("request %s failed: %s", url.c_str(), curl_easy_strerror(result));
-    outcome.body.clear();
+    const char* why = received.tooLarge ? "the reply is larger than its limit" : curl_easy_strerror(result);
+    log("request %s failed: %s", url.c_str(), why);
     return outcome;
   }
   outcome.succeeded = status >= 200 && status < 300;
+  outcome.body = std::move(received.body);
   return outcome;
 }
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {
+CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
   // Sets libcurl up once per process, before any thread of ours uses it.
   static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!started) log("libcurl could not start: every request will fail");
-  worker_ = std::thread([this] { work(); });
+  for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { work(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -74,7 +103,7 @@ CurlHttpClient::~CurlHttpClient() {
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 void CurlHttpClient::get(const std::string& url, Completion done) {
@@ -108,7 +137,7 @@ void CurlHttpClient::work() {
       request = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    Outcome outcome = fetch(request.url, timeout_, stopping_);
+    Outcome outcome = fetch(request.url, limits_, stopping_);
     if (stopping_) return;
     finish(std::move(request.done), outcome.succeeded, std::move(outcome.body));
   }

@@ -6,20 +6,31 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/MainThreadQueue.h"
 #include "platform/services/HttpClient.h"
 
 namespace platform {
 
-// HTTP GET over libcurl. Requests run one after another on a worker thread;
-// their completions wait until the frame loop calls pollCompletions on the
-// main thread. Only http and https addresses are fetched (redirects too);
-// anything else fails without a request. A status other than 2xx fails.
+// How far one request may go before it fails.
+struct HttpLimits {
+  std::chrono::milliseconds connect = std::chrono::seconds(10);  // to reach the server
+  std::chrono::milliseconds whole = std::chrono::seconds(30);    // for the whole request
+  std::size_t maxBody = 1024 * 1024;                             // bytes of a reply body
+  long maxRedirects = 3;
+};
+
+// HTTP GET over libcurl. Requests run on a few worker threads, so one slow
+// server does not hold up the rest; their completions wait until the frame
+// loop calls pollCompletions on the main thread. Only http and https
+// addresses are fetched (redirects too, at most limits.maxRedirects of them);
+// anything else fails without a request. TLS certificates and host names are
+// verified. A status other than 2xx, a reply over the limits or a body larger
+// than limits.maxBody fails.
 class CurlHttpClient : public HttpClient {
  public:
-  // Gives every request at most timeout to finish.
-  explicit CurlHttpClient(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+  explicit CurlHttpClient(HttpLimits limits = {});
   // Abandons requests not yet finished; their completions are never called.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
@@ -39,15 +50,15 @@ class CurlHttpClient : public HttpClient {
   void work();
   void finish(Completion done, bool succeeded, std::vector<char> body);
 
-  std::chrono::milliseconds timeout_;
+  HttpLimits limits_;
   MainThreadQueue completions_;
   std::atomic<std::size_t> outstanding_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Request> waiting_;
   std::atomic<bool> stopping_ = false;
-  // Started last, so everything it uses exists.
-  std::thread worker_;
+  // Started last, so everything they use exists.
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace platform

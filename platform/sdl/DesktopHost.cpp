@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/sdl/WebAddress.h"
+#include "platform/services/WebAddress.h"
 #include "platform/services/Log.h"
 #include "platform/services/UrlOpener.h"
 

@@ -99,7 +99,33 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--facebook-page", "www.facebook.com/page"}, "--facebook-page"},
                     BadCommandLine{{"--facebook-page", "https://"}, "--facebook-page"},
                     BadCommandLine{{"--facebook-page", "https://fans.example/a page"}, "--facebook-page"},
-                    BadCommandLine{{"--facebook-page="}, "--facebook-page"}));
+                    BadCommandLine{{"--facebook-page="}, "--facebook-page"},
+                    BadCommandLine{{"--server", ""}, "--server"}, BadCommandLine{{"--server", "localhost:8080"}, "--server"},
+                    BadCommandLine{{"--server", "http://bad_host"}, "--server"},
+                    BadCommandLine{{"--server", "http://localhost:0"}, "--server"},
+                    BadCommandLine{{"--server", "http://localhost:65536"}, "--server"},
+                    BadCommandLine{{"--server=https://host/api"}, "--server"}));
+
+TEST(CommandLine, ServerComesFromTheFlagElseTheEnvironment) {
+  const CommandLine fromVariable = parseCommandLine({}, "/a", "http://127.0.0.1:8080");
+  ASSERT_TRUE(fromVariable.options) << fromVariable.error;
+  EXPECT_EQ(*fromVariable.options->server, "http://127.0.0.1:8080");
+
+  const CommandLine flagWins = parseCommandLine({"--server", "https://gifts.example"}, "/a", "not an address");
+  ASSERT_TRUE(flagWins.options) << flagWins.error;
+  EXPECT_EQ(*flagWins.options->server, "https://gifts.example");
+
+  const CommandLine neither = parseCommandLine({}, "/a", "");
+  ASSERT_TRUE(neither.options) << neither.error;
+  EXPECT_FALSE(neither.options->server);
+}
+
+TEST(CommandLine, AnEnvironmentServerThatDoesNotParseIsNamed) {
+  const CommandLine result = parseCommandLine({}, "/a", "http://localhost:99999");
+  EXPECT_FALSE(result.options);
+  EXPECT_EQ(result.exitStatus(), 2);
+  EXPECT_NE(result.error.find("GLACIMO_SERVER"), std::string::npos) << result.error;
+}
 
 }  // namespace
 }  // namespace platform

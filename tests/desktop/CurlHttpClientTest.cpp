@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,6 +49,34 @@ class LocalServer {
     server_.Get("/echo", [this](const httplib::Request& request, httplib::Response& response) {
       ++served_;
       response.set_content("reply " + request.get_param_value("n"), "text/plain");
+    });
+    // A body of n bytes, with its length declared, or in chunks without one.
+    server_.Get("/sized", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(std::string(std::stoul(request.get_param_value("n")), 'x'), "text/plain");
+    });
+    server_.Get("/chunked", [](const httplib::Request& request, httplib::Response& response) {
+      const std::size_t total = std::stoul(request.get_param_value("n"));
+      response.set_chunked_content_provider("text/plain", [total](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+          sink.done();
+          return true;
+        }
+        const std::string piece(std::min<std::size_t>(64 * 1024, total - offset), 'x');
+        return sink.write(piece.data(), piece.size());
+      });
+    });
+    // Answers after a pause of ms milliseconds.
+    server_.Get("/slow", [](const httplib::Request& request, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(request.get_param_value("ms"))));
+      response.set_content("late", "text/plain");
+    });
+    // Sends the client on n more times before /echo answers.
+    server_.Get("/hop", [this](const httplib::Request& request, httplib::Response& response) {
+      const int left = std::stoi(request.get_param_value("n"));
+      response.set_redirect(left > 0 ? url("/hop?n=" + std::to_string(left - 1)) : url("/echo?n=end"));
+    });
+    server_.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/body");
     });
     // Any other path is answered 404 by the server itself.
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -123,8 +155,17 @@ class CurlHttpClientTest : public testing::Test {
   }
   void TearDown() override { setLogSink(nullptr); }
 
+  // Fetches url with client and returns what was delivered.
+  Delivery fetch(CurlHttpClient& client, const std::string& url) {
+    Delivery delivery;
+    client.get(url, recordInto(delivery));
+    EXPECT_TRUE(pollUntil(client, [&] { return delivery.calls > 0; })) << url;
+    return delivery;
+  }
+  Delivery fetch(const std::string& path) { return fetch(client_, server_.url(path)); }
+
   LocalServer server_;
-  CurlHttpClient client_{kRequestTimeout};
+  CurlHttpClient client_{HttpLimits{.whole = kRequestTimeout}};
 };
 
 TEST_F(CurlHttpClientTest, DeliversTheExactBodyOnTheMainThreadOnlyWhenPolled) {
@@ -200,6 +241,103 @@ TEST_F(CurlHttpClientTest, SeveralRequestsCompleteOnceEach) {
     EXPECT_EQ(std::string(delivery.body.begin(), delivery.body.end()), expected);
   }
   EXPECT_EQ(server_.served(), kRequests);
+}
+
+struct BodyLimitCase {
+  const char* name;
+  const char* path;
+  std::size_t bytes;
+  bool succeeds;
+};
+
+class BodyLimit : public CurlHttpClientTest, public testing::WithParamInterface<BodyLimitCase> {};
+
+TEST_P(BodyLimit, RepliesOverOneMebibyteFail) {
+  const BodyLimitCase& c = GetParam();
+  const Delivery delivery = fetch(std::string(c.path) + "?n=" + std::to_string(c.bytes));
+  EXPECT_EQ(delivery.succeeded, c.succeeds);
+  EXPECT_EQ(delivery.body.size(), c.succeeds ? c.bytes : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BodyLimit,
+                         testing::Values(BodyLimitCase{"DeclaredAtTheLimit", "/sized", 1024 * 1024, true},
+                                         BodyLimitCase{"DeclaredOneByteOver", "/sized", 1024 * 1024 + 1, false},
+                                         BodyLimitCase{"ChunkedAtTheLimit", "/chunked", 1024 * 1024, true},
+                                         BodyLimitCase{"ChunkedOneByteOver", "/chunked", 1024 * 1024 + 1, false},
+                                         BodyLimitCase{"ChunkedHuge", "/chunked", 64 * 1024 * 1024, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(CurlHttpClientTest, AReplySlowerThanTheWholeLimitFails) {
+  CurlHttpClient hasty(HttpLimits{.whole = 200ms});
+  const auto started = std::chrono::steady_clock::now();
+  const Delivery delivery = fetch(hasty, server_.url("/slow?ms=1500"));
+  EXPECT_FALSE(delivery.succeeded);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
+}
+
+TEST_F(CurlHttpClientTest, ASlowServerDoesNotHoldUpOtherRequests) {
+  Delivery slow;
+  Delivery quick;
+  client_.get(server_.url("/slow?ms=1500"), recordInto(slow));
+  client_.get(server_.url("/echo?n=1"), recordInto(quick));
+  ASSERT_TRUE(pollUntil(client_, [&] { return quick.calls > 0; }));
+  EXPECT_TRUE(quick.succeeded);
+  EXPECT_EQ(slow.calls, 0);
+  ASSERT_TRUE(pollUntil(client_, [&] { return slow.calls > 0; }));
+}
+
+TEST_F(CurlHttpClientTest, FollowsAtMostThreeRedirects) {
+  const Delivery three = fetch("/hop?n=2");
+  EXPECT_TRUE(three.succeeded);
+  EXPECT_EQ(std::string(three.body.begin(), three.body.end()), "reply end");
+  EXPECT_FALSE(fetch("/hop?n=3").succeeded);
+}
+
+TEST_F(CurlHttpClientTest, ARedirectToAnotherSchemeFails) {
+  const Delivery delivery = fetch("/to-ftp");
+  EXPECT_FALSE(delivery.succeeded);
+  EXPECT_EQ(server_.served(), 0);
+}
+
+// A TLS server whose certificate no authority signed, made with the openssl
+// program in a folder of its own.
+class UntrustedTlsServer {
+ public:
+  UntrustedTlsServer() : folder_(std::filesystem::temp_directory_path() / ("glacimo-tls-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    const std::string cert = (folder_ / "cert.pem").string();
+    const std::string key = (folder_ / "key.pem").string();
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+                                " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    server_ = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+    server_->Get("/secret", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
+  }
+  ~UntrustedTlsServer() {
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    std::filesystem::remove_all(folder_);
+  }
+  UntrustedTlsServer(const UntrustedTlsServer&) = delete;
+  UntrustedTlsServer& operator=(const UntrustedTlsServer&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  int port_ = -1;
+  std::thread thread_;
+};
+
+TEST_F(CurlHttpClientTest, AnUnverifiedCertificateFails) {
+  UntrustedTlsServer tls;
+  if (tls.port() <= 0) GTEST_SKIP() << "no openssl program to make a certificate";
+  const Delivery delivery = fetch(client_, "https://127.0.0.1:" + std::to_string(tls.port()) + "/secret");
+  EXPECT_FALSE(delivery.succeeded);
+  EXPECT_TRUE(delivery.body.empty());
 }
 
 }  // namespace

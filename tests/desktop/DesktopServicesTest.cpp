@@ -6,7 +6,7 @@
 #include "platform/sdl/MainThreadQueue.h"
 #include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/TouchInput.h"
-#include "platform/sdl/WebAddress.h"
+#include "platform/services/WebAddress.h"
 #include "platform/testing/FakeNetwork.h"
 
 namespace platform {

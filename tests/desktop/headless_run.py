@@ -21,8 +21,12 @@ def check(condition, message):
         print("FAIL: " + message)
 
 
-def run(arguments, timeout=60):
-    return subprocess.run([GAME] + arguments, capture_output=True, text=True, timeout=timeout)
+def run(arguments, timeout=60, server_variable=None):
+    environment = dict(os.environ)
+    environment.pop("GLACIMO_SERVER", None)
+    if server_variable is not None:
+        environment["GLACIMO_SERVER"] = server_variable
+    return subprocess.run([GAME] + arguments, capture_output=True, text=True, timeout=timeout, env=environment)
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -66,10 +70,15 @@ with tempfile.TemporaryDirectory() as folder:
         (["--script", long_drag], long_drag + ":1:"),
         (["--facebook-page", "file:///etc/passwd"], "--facebook-page"),
         (["--facebook-page", "HTTPS://www.facebook.com/page"], "--facebook-page"),
+        (["--server", "http://localhost:70000"], "--server"),
+        (["--server", "http://bad host"], "--server"),
     ]:
         result = run(["--headless", "--seconds", "1", "--data-dir", untouched] + arguments)
         check(result.returncode == 2, "%s exits with 2, got %d" % (arguments, result.returncode))
         check(named in result.stderr, "the message for %s names %s: %s" % (arguments, named, result.stderr.strip()))
+    result = run(["--headless", "--seconds", "1", "--data-dir", untouched], server_variable="http://:8080")
+    check(result.returncode == 2 and "GLACIMO_SERVER" in result.stderr,
+          "a GLACIMO_SERVER that does not parse is refused by name: %d %s" % (result.returncode, result.stderr.strip()))
     check(not os.path.exists(untouched), "a refused command line does not create the saved game")
 
     result = run(["--help"])

@@ -64,33 +64,45 @@ INSTANTIATE_TEST_SUITE_P(
 // The addresses are process-wide; each test puts the default back.
 class ServerAddress : public testing::Test {
  protected:
-  ServerAddress() : site_(Utils::SITE_URL) {}
-  ~ServerAddress() override { Utils::setServer(site_); }
-
- private:
-  std::string site_;
+  ~ServerAddress() override { Utils::forgetServer(); }
 };
 
-TEST_F(ServerAddress, DefaultsNameOneServer) {
+TEST_F(ServerAddress, DefaultsNameOneSiteAndNoGiftServer) {
   EXPECT_EQ(Utils::API_HOST, Utils::SITE_URL + "/api/v1/%s");
   EXPECT_TRUE(Utils::SITE_URL.starts_with("https://"));
   EXPECT_FALSE(Utils::SITE_URL.ends_with("/"));
+  EXPECT_FALSE(Utils::hasServer());
 }
 
 TEST_F(ServerAddress, SetServerMovesBothAddresses) {
-  ASSERT_TRUE(Utils::setServer("http://localhost:8080/"));
+  ASSERT_TRUE(Utils::setServer("HTTP://localhost:8080/"));
+  EXPECT_TRUE(Utils::hasServer());
   EXPECT_EQ(Utils::SITE_URL, "http://localhost:8080");
   EXPECT_EQ(Utils::API_HOST, "http://localhost:8080/api/v1/%s");
   EXPECT_EQ(Utils::apiUrl("records.json?month_offset=-1&udid=abc"),
             "http://localhost:8080/api/v1/records.json?month_offset=-1&udid=abc");
+  Utils::forgetServer();
+  EXPECT_FALSE(Utils::hasServer());
+  EXPECT_EQ(Utils::SITE_URL, "https://glacimo.example");
 }
 
-TEST_F(ServerAddress, SetServerRefusesUnusableAddresses) {
+TEST_F(ServerAddress, AcceptsNamesAndAddressesWithPorts) {
+  for (const char* good : {"https://gifts.glacimo.example", "http://127.0.0.1:1", "http://[::1]:65535",
+                           "https://a-b.example:443/"}) {
+    EXPECT_TRUE(Utils::setServer(good)) << good;
+  }
+}
+
+TEST_F(ServerAddress, SetServerRefusesAddressesThatDoNotParse) {
   const std::string before = Utils::API_HOST;
-  for (const char* bad : {"", "localhost:8080", "ftp://host", "https://", "http://a b", "http://host/%s"}) {
+  for (const char* bad : {"", "localhost:8080", "ftp://host", "https://", "http://a b", "http://host/%s",
+                          "http://host/path", "http://host:0", "http://host:65536", "http://host:80x", "http://host:",
+                          "http://user:secret@host", "http://-host", "http://host..example", "http://host?x=1",
+                          "http://[::1", "http://ho%73t"}) {
     EXPECT_FALSE(Utils::setServer(bad)) << bad;
   }
   EXPECT_EQ(Utils::API_HOST, before);
+  EXPECT_FALSE(Utils::hasServer());
 }
 
 // The fan page is process-wide too; each test puts the default back.
