@@ -1,5 +1,6 @@
 #include "app/HelloWorld.h"
 
+#include "gifts/GiftLayer.h"
 #include "production/GameLayer.h"
 #include "shop/ShopLayer.h"
 #include "social/InfoLayer.h"
@@ -47,11 +48,12 @@ bool HelloWorld::init() {
   }
 
   auto gameLayer = GameLayer::create();
+  auto giftLayer = GiftLayer::create();
   if (gameLayer) {
     gameLayer->setWorld({[this](bool shown) { showError(shown); }, [this] { updateTab(); }});
     gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
   }
-  // Only the production screen shows at start.
+  // Made in the game's order, added in drawing order; only the production screen shows at start.
   if (auto shop = ShopLayer::create()) {
     shop->setVisible(false);
     shopLayer_ = addChild(std::move(shop), 0, "shopLayer");
@@ -59,6 +61,10 @@ bool HelloWorld::init() {
   if (auto infoLayer = InfoLayer::create()) {
     infoLayer->setVisible(false);
     infoLayer_ = addChild(std::move(infoLayer), 0, "infoLayer");
+  }
+  if (giftLayer) {
+    giftLayer->setVisible(false);
+    giftLayer_ = addChild(std::move(giftLayer), 0, "giftLayer");
   }
   return true;
 }

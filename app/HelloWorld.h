@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 
 class GameLayer;
+class GiftLayer;
 class InfoLayer;
 class ShopLayer;
 
@@ -25,6 +26,8 @@ class HelloWorld : public platform::Layer {
   ShopLayer* getShopLayer() const { return shopLayer_; }
   // The statistics screen.
   InfoLayer* getInfoLayer() const { return infoLayer_; }
+  // The gift calendar.
+  GiftLayer* getGiftLayer() const { return giftLayer_; }
   // Shows or hides the tab bar's fault indicator.
   void showError(bool shown);
   // Enables the tab buttons the tutorial step allows.
@@ -36,4 +39,5 @@ class HelloWorld : public platform::Layer {
   GameLayer* gameLayer_ = nullptr;
   ShopLayer* shopLayer_ = nullptr;
   InfoLayer* infoLayer_ = nullptr;
+  GiftLayer* giftLayer_ = nullptr;
 };

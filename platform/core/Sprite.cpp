@@ -97,6 +97,12 @@ std::unique_ptr<NineSliceSprite> NineSliceSprite::createWithSpriteFrameName(cons
   return sprite;
 }
 
+std::unique_ptr<NineSliceSprite> NineSliceSprite::create(const std::string& fileName) {
+  auto sprite = std::make_unique<NineSliceSprite>();
+  if (!sprite->initWithFile(fileName)) return nullptr;
+  return sprite;
+}
+
 void NineSliceSprite::setContentSize(Size size) {
   sizeChosen_ = true;
   Node::setContentSize(size);

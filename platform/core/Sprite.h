@@ -32,6 +32,8 @@ class Sprite : public Node {
   void setSpriteFrame(const SpriteFrame& frame);
   // Shows a loaded sheet frame; false (with a log line) when no sheet has it.
   bool setSpriteFrame(const std::string& frameName);
+  // Shows nothing again; the content size stays.
+  void clearPicture() { frame_.reset(); }
   // The frame's or file's name, empty for an empty sprite.
   std::string frameName() const { return frame_ ? frame_->name : std::string(); }
   bool hasPicture() const { return frame_.has_value(); }
@@ -60,6 +62,8 @@ class NineSliceSprite : public Sprite {
  public:
   // A nine-slice sprite of a sheet frame at the frame's own size; null when no sheet has it.
   static std::unique_ptr<NineSliceSprite> createWithSpriteFrameName(const std::string& frameName);
+  // A nine-slice sprite of an image file at the picture's own size; null when it cannot be loaded.
+  static std::unique_ptr<NineSliceSprite> create(const std::string& fileName);
   const char* className() const override { return "NineSliceSprite"; }
 
   // Sets the stretched size, which later frame changes keep.

@@ -45,7 +45,10 @@ std::shared_ptr<Texture> SdlTextureLoader::loadBytes(const std::string& name, co
   if (bytes.empty()) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   // The 1 hands the stream to SDL_image, which closes it.
-  return textureFromSurface(name, SurfacePtr(IMG_Load_RW(stream, 1)));
+  SurfacePtr decoded(IMG_Load_RW(stream, 1));
+  // Bytes from elsewhere are often not a picture; the caller says what it does then.
+  if (!decoded) return nullptr;
+  return textureFromSurface(name, std::move(decoded));
 }
 
 }  // namespace platform

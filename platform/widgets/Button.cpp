@@ -34,18 +34,24 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                   PictureSource source) {
-  normal_ = findPicture(normal, source);
-  if (!normal_) return false;
-  pressed_ = findPicture(pressed, source);
-  disabled_ = findPicture(disabled, source);
+  if (!findPicture(normal, source)) return false;
   Widget::init();
   setTouchEnabled(true);
-  auto picture = Sprite::create();
-  picture_ = picture.get();
-  picture_->setSpriteFrame(*normal_);
-  setContentSize(picture_->contentSize());
+  picture_ = addChild(Sprite::create(), -1);
+  return loadTextures(normal, pressed, disabled, source);
+}
+
+bool Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          PictureSource source) {
+  auto normalPicture = findPicture(normal, source);
+  if (!normalPicture) return false;
+  normal_ = std::move(normalPicture);
+  pressed_ = findPicture(pressed, source);
+  disabled_ = findPicture(disabled, source);
+  picture_->setSpriteFrame(currentPicture());
+  setContentSize(normal_->originalSize / Stage::current().contentScaleFactor());
   picture_->setPosition(contentSize().width / 2, contentSize().height / 2);
-  addChild(std::move(picture), -1);
+  if (title_) title_->setPosition(contentSize().width / 2, contentSize().height / 2);
   return true;
 }
 

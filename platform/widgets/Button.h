@@ -27,6 +27,11 @@ class Button : public Widget {
   bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
             PictureSource source);
 
+  // Replaces the pictures (empty names for none) and takes the normal one's
+  // size; false, keeping the old pictures, when the normal one cannot be found.
+  bool loadTextures(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+                    PictureSource source = PictureSource::SheetFrame);
+
   // Shows a text over the pictures, in the system font.
   void setTitleText(const std::string& text);
   void setTitleFontSize(float points);

@@ -1,0 +1,162 @@
+#include "gifts/GiftLayer.h"
+
+#include <string>
+
+#include "gifts/GiftBallDialog.h"
+#include "gifts/GiftDialog.h"
+#include "gifts/NoGiftDialog.h"
+#include "platform/core/Label.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/Stage.h"
+#include "platform/core/Touch.h"
+#include "platform/widgets/Button.h"
+
+using platform::Vec2;
+
+namespace {
+
+constexpr platform::Size kContainerSize{250, 360};
+constexpr float kContainerBottom = 60;
+constexpr float kMonthBackgroundBottom = 65;
+constexpr float kMonthLabelFontSize = 20;
+constexpr platform::Color4B kMonthLabelColour{0, 0, 255, 255};
+constexpr int kCellsPerRow = 5;
+constexpr int kCellRows = 6;
+constexpr float kArrowScale = 0.6f;
+constexpr float kLogoScale = 0.8f;
+
+std::string lockedCellPicture(int index) { return "gift_lock_" + std::to_string(index % 2) + ".png"; }
+
+}  // namespace
+
+std::unique_ptr<GiftLayer> GiftLayer::create() { return platform::makeNode<GiftLayer>(); }
+
+GiftLayer::~GiftLayer() = default;
+
+bool GiftLayer::init() {
+  if (!Layer::init()) return false;
+  visibleOrigin_ = platform::Stage::current().visibleOrigin();
+  visibleSize_ = platform::Stage::current().visibleSize();
+
+  const platform::Rect monthBackground = addCalendarFrame();
+  if (monthBackground.size.width <= 0) return false;
+  const float dateBarHeight = addDateBarAndBanner(monthBackground);
+  if (dateBarHeight <= 0) return false;
+  if (!addDayCells(monthBackground) || !addLogoAndArrows(monthBackground, dateBarHeight) || !addDialogs()) return false;
+  contactServer();
+  return true;
+}
+
+// The container and the month background; the latter's box, empty when art is missing.
+platform::Rect GiftLayer::addCalendarFrame() {
+  auto container = platform::NineSliceSprite::create("bg_gift_container.png");
+  auto monthBackground = platform::Sprite::create("gift_month_bg.png");
+  if (!container || !monthBackground) return {};
+  const float middleX = visibleOrigin_.x + visibleSize_.width / 2;
+
+  container->setScaleX(kContainerSize.width / container->contentSize().width);
+  container->setScaleY(kContainerSize.height / container->contentSize().height);
+  container->setPosition(middleX, visibleOrigin_.y + kContainerBottom + kContainerSize.height / 2);
+  addChild(std::move(container), 0, "giftContainer");
+
+  monthBackground->setPosition(middleX,
+                               visibleOrigin_.y + kMonthBackgroundBottom + monthBackground->contentSize().height / 2);
+  return addChild(std::move(monthBackground), 0, "monthBackground")->boundingBox();
+}
+
+// The date bar on the month background, the banner standing on the bar, and
+// the month title; the bar's height, 0 when its art is missing.
+float GiftLayer::addDateBarAndBanner(const platform::Rect& monthBackground) {
+  auto dateBar = platform::Sprite::createWithSpriteFrameName("gift_date_bar.png");
+  if (!dateBar) return 0;
+  const float barHeight = dateBar->contentSize().height;
+  const Vec2 barPosition{monthBackground.midX(), monthBackground.maxY() + 5 + barHeight / 2};
+  dateBar->setPosition(barPosition);
+
+  auto label = platform::Label::createWithSystemFont("", kMonthLabelFontSize);
+  label->setTextColor(kMonthLabelColour);
+  label->setPosition(barPosition);
+
+  auto banner = platform::Sprite::create();
+  banner->setAnchorPoint({0.5f, 0});
+  banner->setPosition(barPosition.x, barPosition.y + barHeight / 2);
+  auto listener = std::make_unique<platform::TouchListener>();
+  listener->setSwallowTouches(false);
+  listener->onTouchBegan = [this](platform::Touch& touch, platform::TouchEvent& event) { return touchBegan(touch, event); };
+  listener->onTouchEnded = [this](platform::Touch& touch, platform::TouchEvent& event) { touchEnded(touch, event); };
+
+  bannerSprite_ = addChild(std::move(banner), 0, "bannerSprite");
+  bannerSprite_->addTouchListener(std::move(listener));
+  addChild(std::move(dateBar), 0, "dateBar");
+  monthLabel_ = addChild(std::move(label), 0, "monthLabel");
+  return barHeight;
+}
+
+// 30 cells, five a row in reading order, disabled until the first month is drawn.
+bool GiftLayer::addDayCells(const platform::Rect& monthBackground) {
+  const float cellWidth = (monthBackground.size.width - 12) / kCellsPerRow;
+  const float cellHeight = (monthBackground.size.height - 12) / kCellRows;
+  for (int row = 0; row < kCellRows; ++row) {
+    for (int column = 0; column < kCellsPerRow; ++column) {
+      const int index = row * kCellsPerRow + column;
+      auto cell = platform::Button::create(lockedCellPicture(index));
+      if (!cell) return false;
+      cell->setAnchorPoint({1, 0.5f});
+      cell->setPosition(monthBackground.minX() + static_cast<float>(column + 1) * cellWidth + 2,
+                        monthBackground.maxY() - static_cast<float>(row) * cellHeight - 25);
+      cell->addClickEventListener([this, index](platform::Widget*) { clickDate(index); });
+      cell->setEnabled(false);
+      dayButtons_[static_cast<std::size_t>(index)] = addChild(std::move(cell), 0, "day_" + std::to_string(index + 1));
+    }
+  }
+  return true;
+}
+
+// The logo at the top, then the arrows either side of the date bar.
+bool GiftLayer::addLogoAndArrows(const platform::Rect& monthBackground, float dateBarHeight) {
+  auto logo = platform::Sprite::createWithSpriteFrameName("game_bg_logo.png");
+  auto previous = platform::Button::create("gift_top_left_nor.png", "gift_top_left_pre.png");
+  auto next = platform::Button::create("gift_top_right_nor.png", "gift_top_right_pre.png");
+  if (!logo || !previous || !next) return false;
+
+  logo->setScale(kLogoScale);
+  logo->setPosition(visibleOrigin_.x + visibleSize_.width / 2,
+                    visibleOrigin_.y + visibleSize_.height - logo->contentSize().height / 2);
+  bannerHeight_ = static_cast<int>(kContainerSize.height - monthBackground.size.height - dateBarHeight - 25);
+  addChild(std::move(logo), 0, "logo");
+
+  const float barY = monthBackground.maxY() + 5 + dateBarHeight / 2;
+  previous->setScale(kArrowScale);
+  previous->setPosition(visibleOrigin_.x + 10 + previous->contentSize().width / 2, barY);
+  previous->addClickEventListener([this](platform::Widget*) {
+    monthOffset_ -= 1;
+    updateMonthCal();
+  });
+  addChild(std::move(previous), 0, "previousMonth");
+
+  next->setScale(kArrowScale);
+  next->setPosition(visibleOrigin_.x + visibleSize_.width - 10 - next->contentSize().width / 2, barY);
+  next->addClickEventListener([this](platform::Widget*) {
+    monthOffset_ += 1;
+    updateMonthCal();
+  });
+  addChild(std::move(next), 0, "nextMonth");
+  return true;
+}
+
+// The three dialogs, hidden until a gift is shown.
+bool GiftLayer::addDialogs() {
+  auto coupon = GiftDialog::create();
+  auto noGift = NoGiftDialog::create();
+  auto balls = GiftBallDialog::create();
+  if (!coupon || !noGift || !balls) return false;
+  for (platform::Node* dialog : {static_cast<platform::Node*>(coupon.get()), static_cast<platform::Node*>(noGift.get()),
+                                 static_cast<platform::Node*>(balls.get())}) {
+    dialog->setPosition(0, 0);
+    dialog->setVisible(false);
+  }
+  giftDialog_ = addChild(std::move(coupon), 0, "giftDialog");
+  noGiftDialog_ = addChild(std::move(noGift), 0, "noGiftDialog");
+  giftBallDialog_ = addChild(std::move(balls), 0, "giftBallDialog");
+  return true;
+}

@@ -1,0 +1,179 @@
+#include "gifts/GiftProtocol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "gifts/JsonReply.h"
+#include "platform/services/Log.h"
+#include "platform/services/WebAddress.h"
+#include "state/Utils.h"
+
+using rapidjson::Value;
+
+namespace {
+
+// Reads one "%d" as scanf does: blanks, a sign, digits; moves text past it.
+std::optional<int> scanInteger(std::string_view& text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  const char* start = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+  int value = 0;
+  const auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
+  if (error != std::errc()) return std::nullopt;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return value;
+}
+
+// The day of a "%d-%d-%d" date text.
+std::optional<int> dayOfDate(std::string_view date) {
+  for (int part = 0; part < 3; ++part) {
+    const auto number = scanInteger(date);
+    if (!number) return std::nullopt;
+    if (part == 2) return number;
+    if (date.empty() || date.front() != '-') return std::nullopt;
+    date.remove_prefix(1);
+  }
+  return std::nullopt;
+}
+
+int giftKind(const std::string& type) {
+  if (type == "icecream") return Gift::GIFT_ICECREAM;
+  if (type == "coupon") return Gift::GIFT_COUPON;
+  return Gift::GIFT_UNKNOWN;
+}
+
+// The gift object's picture, description and kind; nothing when one of them is not a string.
+std::optional<Gift> readGiftObject(const Value& giftObject) {
+  auto imageUrl = jsonText(giftObject, "image_url");
+  auto description = jsonText(giftObject, "description");
+  const auto type = jsonText(giftObject, "gift_type");
+  if (!imageUrl || !description || !type) return std::nullopt;
+  Gift gift;
+  gift.giftType = giftKind(*type);
+  gift.imageUrl = std::move(*imageUrl);
+  gift.description = std::move(*description);
+  return gift;
+}
+
+// One entry of the records: GIFT_NONE for a null gift, else the gift with the entry's "add_score".
+std::optional<Gift> readRecord(const Value& entry) {
+  const Value* giftObject = jsonMember(entry, "gift");
+  if (!giftObject) return std::nullopt;
+  if (giftObject->IsNull()) return Gift{};
+  auto gift = readGiftObject(*giftObject);
+  const auto score = jsonInteger(entry, "add_score");
+  if (!gift || !score) return std::nullopt;
+  gift->addScore = *score;
+  return gift;
+}
+
+std::string endpointUrl(const std::string& endpoint) { return Utils::apiUrl(endpoint); }
+
+}  // namespace
+
+std::string GiftProtocol::bannerUrl() { return endpointUrl("ads.json"); }
+
+std::string GiftProtocol::identityUrl() { return endpointUrl("new_device.json"); }
+
+std::string GiftProtocol::monthUrl(int monthOffset, const std::string& udid) {
+  return endpointUrl("records.json?month_offset=" + std::to_string(monthOffset) + "&udid=" + platform::urlEncode(udid));
+}
+
+std::string GiftProtocol::claimUrl(const std::string& udid) {
+  return endpointUrl("today_gift.json?udid=" + platform::urlEncode(udid));
+}
+
+std::optional<std::string> GiftProtocol::couponPictureUrl(const std::string& path) {
+  // A second "/" or a "\" would start another host; anything unprintable could end the address early.
+  const bool plain = path.size() > 1 && path[0] == '/' && path[1] != '/' &&
+                     std::all_of(path.begin(), path.end(), [](char c) { return c > ' ' && c < 0x7F && c != '\\'; });
+  if (!plain) {
+    platform::log("gift server: coupon picture path \"%s\" is not a plain path on the site; not fetched", path.c_str());
+    return std::nullopt;
+  }
+  return Utils::SITE_URL + path;
+}
+
+std::optional<IdentityReply> GiftProtocol::readIdentity(const std::vector<char>& body) {
+  const auto document = parseJsonObject(body, "identity");
+  if (!document) return std::nullopt;
+  const Value* data = jsonMember(*document, "data");
+  if (!data || !(data->IsNull() || data->IsObject())) {
+    platform::log("gift server: identity reply ignored: \"data\" is neither an object nor null");
+    return std::nullopt;
+  }
+  return IdentityReply{data->IsNull() ? std::nullopt : jsonText(*data, "udid")};
+}
+
+std::optional<MonthGifts> GiftProtocol::readMonth(const std::vector<char>& body) {
+  const auto document = parseJsonObject(body, "records");
+  if (!document) return std::nullopt;
+  const Value* data = jsonMember(*document, "data");
+  if (!data) {
+    platform::log("gift server: records reply ignored: no \"data\"");
+    return std::nullopt;
+  }
+  MonthGifts month;
+  if (!data->IsArray()) return month;
+  for (const Value& entry : data->GetArray()) {
+    const auto date = jsonText(entry, "date");
+    if (!date) continue;
+    const auto day = dayOfDate(*date);
+    if (!day || *day < 1 || *day > kCalendarDays) continue;
+    auto gift = readRecord(entry);
+    if (!gift) {
+      platform::log("gift server: records reply ignored: the entry of %s is not a gift record", date->c_str());
+      return std::nullopt;
+    }
+    month[static_cast<std::size_t>(*day - 1)] = std::move(*gift);
+  }
+  return month;
+}
+
+std::optional<ClaimReply> GiftProtocol::readClaim(const std::vector<char>& body) {
+  const auto document = parseJsonObject(body, "claim");
+  if (!document) return std::nullopt;
+  if (document->HasMember("response")) return ClaimReply{true, {}};
+  const Value* data = jsonMember(*document, "data");
+  const Value* giftObject = data ? jsonMember(*data, "gift") : nullptr;
+  if (!giftObject) {
+    platform::log("gift server: claim reply ignored: no \"data\" with a \"gift\"");
+    return std::nullopt;
+  }
+  if (giftObject->IsNull()) return ClaimReply{false, {}};
+  auto gift = readGiftObject(*giftObject);
+  if (gift && gift->giftType == Gift::GIFT_ICECREAM) {
+    const auto score = jsonInteger(*data, "add_score");
+    if (score) gift->addScore = *score;
+    if (!score) gift.reset();
+  }
+  if (!gift) {
+    platform::log("gift server: claim reply ignored: the gift is not a gift record");
+    return std::nullopt;
+  }
+  return ClaimReply{false, std::move(*gift)};
+}
+
+std::optional<BannerReply> GiftProtocol::readBanner(const std::vector<char>& body) {
+  const auto document = parseJsonObject(body, "banner");
+  if (!document) return std::nullopt;
+  const Value* data = jsonMember(*document, "data");
+  if (!data || !data->IsArray() || data->Empty()) {
+    platform::log("gift server: banner reply ignored: \"data\" is not an array with an entry");
+    return std::nullopt;
+  }
+  const Value& first = (*data)[0];
+  auto picture = jsonText(first, "image_url");
+  auto link = jsonText(first, "reflink");
+  if (!picture || !link) {
+    platform::log("gift server: banner reply ignored: no text \"image_url\" and \"reflink\"");
+    return std::nullopt;
+  }
+  BannerReply banner;
+  if (platform::isWebAddress(*picture)) banner.pictureUrl = std::move(*picture);
+  if (platform::isWebAddress(*link)) banner.link = std::move(*link);
+  if (banner.pictureUrl.empty() || banner.link.empty()) {
+    platform::log("gift server: banner addresses that are not http or https are not used");
+  }
+  return banner;
+}
