@@ -1,9 +1,11 @@
 #include "platform/sdl/DesktopRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
@@ -193,7 +195,20 @@ int DesktopRunner::run() {
 bool DesktopRunner::timeIsUp() const { return options_.seconds && runTime_ >= *options_.seconds - 1e-9; }
 
 void DesktopRunner::runHeadless() {
-  while (!timeIsUp()) advance(stage_->animationInterval());
+  while (!timeIsUp()) {
+    awaitReplies();
+    advance(stage_->animationInterval());
+  }
+}
+
+void DesktopRunner::awaitReplies() {
+  // Frames run far faster than real time here, so a reply would otherwise
+  // land at a run time that depends on the machine; the request limit bounds the wait.
+  const auto deadline = std::chrono::steady_clock::now() + HttpLimits{}.whole + std::chrono::seconds(1);
+  while (http_->outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->pollCompletions();
+  }
 }
 
 void DesktopRunner::runWindowed() {

@@ -75,6 +75,8 @@ class DesktopRunner {
   void installServices();
   void runWindowed();
   void runHeadless();
+  // Headless only: delivers every HTTP reply in flight before the next frame.
+  void awaitReplies();
   bool timeIsUp() const;
   void waitWhileStopped();
   void handleEvent(const SDL_Event& event);
