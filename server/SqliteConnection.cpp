@@ -1,14 +1,28 @@
 #include "server/SqliteConnection.h"
 
+#include <chrono>
+#include <thread>
+
 #include "server/Migration.h"
 
 namespace server {
 
 namespace {
 
-// How long a write waits for another process's write to finish. Writes are
-// single short statements, so a wait this long means the database is stuck.
-constexpr int kBusyTimeoutMs = 5000;
+// How long an operation waits for a lock held by another connection before
+// it fails. Every operation is one short statement, so a wait this long
+// means the database is stuck.
+constexpr auto kBusyPatience = std::chrono::seconds(5);
+// SQLite's own waiting sleeps 1, 2, 5, ... up to 100 ms between tries, which
+// under many connections at once makes requests wait tens of milliseconds
+// for locks held a few microseconds; this one tries again every 100 us.
+constexpr auto kBusyPause = std::chrono::microseconds(100);
+
+int waitBriefly(void*, int tries) {
+  if (tries * kBusyPause >= kBusyPatience) return 0;
+  std::this_thread::sleep_for(kBusyPause);
+  return 1;
+}
 
 }  // namespace
 
@@ -18,7 +32,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(fi
   const int code = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
   connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
   if (code != SQLITE_OK) fail("cannot open");
-  sqlite3_busy_timeout(connection_.get(), kBusyTimeoutMs);
+  sqlite3_busy_handler(connection_.get(), waitBriefly, nullptr);
   execute("PRAGMA journal_mode=WAL");
   // NORMAL: a claim is in the WAL file before its reply is sent, and so
   // survives a crash or kill of the server; only a power cut can lose the last
@@ -30,6 +44,9 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(fi
 }
 
 void SqliteConnection::migrate() {
+  // Every connection of the pool passes here; a read first, so that only a
+  // database that is behind takes the write lock.
+  if (hasVersionTable() && schemaVersion() == latestSchemaVersion()) return;
   execute("BEGIN IMMEDIATE");
   try {
     execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -63,6 +80,11 @@ void SqliteConnection::prepareStatements() {
   selectClaims_ = prepare(
       "SELECT day, gift_type, add_score, picture, description FROM claims "
       "WHERE udid = ?1 AND day BETWEEN ?2 AND ?3 ORDER BY day");
+}
+
+bool SqliteConnection::hasVersionTable() {
+  const Statement select = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'schema_version'");
+  return step(select.get());
 }
 
 int SqliteConnection::schemaVersion() {

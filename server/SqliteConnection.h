@@ -48,6 +48,7 @@ class SqliteConnection {
 
   // Brings the schema up to date inside one write transaction; refuses a database newer than this program.
   void migrate();
+  bool hasVersionTable();
   void prepareStatements();
   void execute(const char* sql);
   Statement prepare(const char* sql);

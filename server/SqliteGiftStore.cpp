@@ -9,12 +9,17 @@ SqliteGiftStore::SqliteGiftStore(const std::filesystem::path& file, std::size_t 
 }
 
 bool SqliteGiftStore::addDevice(const std::string& udid, std::time_t now) {
-  return pool_.borrow()->insertDevice(udid, now);
+  const auto connection = pool_.borrow();
+  const std::lock_guard lock(writing_);
+  return connection->insertDevice(udid, now);
 }
 
 ClaimOutcome SqliteGiftStore::addClaim(const std::string& udid, const ClaimedDay& day, std::time_t now) {
   const auto connection = pool_.borrow();
-  if (connection->insertClaim(udid, day, now)) return ClaimOutcome::claimed;
+  {
+    const std::lock_guard lock(writing_);
+    if (connection->insertClaim(udid, day, now)) return ClaimOutcome::claimed;
+  }
   // Devices are never removed, so a device seen now was there at the insert.
   return connection->hasDevice(udid) ? ClaimOutcome::alreadyClaimed : ClaimOutcome::unknownDevice;
 }

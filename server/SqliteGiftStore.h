@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 
 #include "server/ConnectionPool.h"
 #include "server/GiftStore.h"
@@ -24,6 +25,11 @@ class SqliteGiftStore : public GiftStore {
  private:
   std::filesystem::path file_;
   ConnectionPool<SqliteConnection> pool_;
+  // SQLite lets one writer in at a time and makes the others sleep and retry
+  // with growing pauses, which turns a busy moment into tens of milliseconds
+  // of waiting. Writers of this process queue here instead, so SQLite's wait
+  // is left only for writers of other processes.
+  std::mutex writing_;
 };
 
 }  // namespace server

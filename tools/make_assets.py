@@ -3,6 +3,9 @@
 
     /usr/bin/python3 tools/make_assets.py [output folder, default assets/]
 
+It also writes the gift server's sample schedule and its pictures into
+server/ of the output folder (server/schedule.json, server/pictures/).
+
 Every picture is drawn once at xhd density (4 pixels per point) and reduced
 for hd (8/3 pixels per point) and sd (1 pixel per point). The output is
 byte-for-byte the same on every run: drawings use fixed seeds and PNG files
@@ -16,7 +19,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from glacimo_art import catalog, sheets, sounds  # noqa: E402
+from glacimo_art import catalog, server_samples, sheets, sounds  # noqa: E402
 from glacimo_art.canvas import Canvas  # noqa: E402
 
 FOLDER_SCALES = {"xhd": 4.0, "hd": 8.0 / 3.0, "sd": 1.0}
@@ -66,6 +69,18 @@ def write_folder(folder, rendered, root):
             f.write(data)
 
 
+def write_server_samples(root):
+    """The gift server's sample schedule and the pictures it names, at xhd density."""
+    pictures_dir = os.path.join(root, "server", "pictures")
+    os.makedirs(pictures_dir, exist_ok=True)
+    for name, ((width, height), draw) in server_samples.PICTURES.items():
+        canvas = Canvas(width, height)
+        draw(canvas)
+        save_png(canvas.render(), os.path.join(pictures_dir, name))
+    with open(os.path.join(root, "server", "schedule.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(server_samples.schedule_text())
+
+
 def manifest(rendered):
     lines = ["# Glacimo Factory assets, written by tools/make_assets.py; do not edit by hand.",
              "# Each of assets/xhd, assets/hd and assets/sd holds every file below, drawn once",
@@ -95,6 +110,7 @@ def main():
         write_folder(folder, rendered, root)
     with open(os.path.join(root, "manifest.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write(manifest(rendered))
+    write_server_samples(root)
     print("wrote %d pictures, %d sounds into %s" % (count, len(sounds.all_sounds()), os.path.abspath(root)))
 
 

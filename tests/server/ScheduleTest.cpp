@@ -132,5 +132,11 @@ TEST_F(ScheduleTest, AnUnreadableFileIsOneProblem) {
   EXPECT_NE(check.problems[0].find("cannot read"), std::string::npos);
 }
 
+TEST(SampleSchedule, TheOneShippedForPlayingIsSound) {
+  const std::filesystem::path samples = std::filesystem::path(GLACIMO_SOURCE_DIR) / "assets" / "server";
+  const ScheduleCheck check = readSchedule(samples / "schedule.json", PictureFolder(samples / "pictures"));
+  EXPECT_TRUE(check.schedule) << testing::PrintToString(check.problems);
+}
+
 }  // namespace
 }  // namespace server
