@@ -118,6 +118,27 @@ def problems(stored):
     return found
 
 
+def save_files_state(folder):
+    state = []
+    for suffix in ["", "-wal"]:
+        try:
+            info = os.stat(os.path.join(folder, "store.db" + suffix))
+            state.append((info.st_size, info.st_mtime_ns))
+        except FileNotFoundError:
+            state.append(None)
+    return state
+
+
+def wait_until_it_saves(folder, game, limit=30):
+    """Returns once the game has written its save since it was started."""
+    before = save_files_state(folder)
+    deadline = time.time() + limit
+    while time.time() < deadline and game.poll() is None:
+        if save_files_state(folder) != before:
+            return
+        time.sleep(0.01)
+
+
 random.seed(14)
 failures = []
 with tempfile.TemporaryDirectory() as folder:
@@ -134,6 +155,9 @@ with tempfile.TemporaryDirectory() as folder:
         rounds += 1
         game = subprocess.Popen([GAME, "--headless", "--seconds", "100000", "--data-dir", data, "--script", script,
                                  "--seed", str(rounds)], stdout=log, stderr=log)
+        # Start-up takes from a tenth of a second to several on a loaded
+        # machine or under the sanitizers: kill only once the game has saved.
+        wait_until_it_saves(data, game)
         time.sleep(random.uniform(0.05, 0.8))
         game.send_signal(signal.SIGKILL)
         game.wait()
