@@ -33,8 +33,7 @@ bool HelloWorld::init() {
 
   platform::Stage& stage = platform::Stage::current();
   const platform::Size visibleSize = stage.visibleSize();
-  const platform::Vec2 origin = stage.visibleOrigin();
-  const platform::Vec2 centre = origin + platform::Vec2{visibleSize.width / 2, visibleSize.height / 2};
+  const platform::Vec2 centre = stage.visibleCentre();
 
   platform::Audio& audio = platform::services().audio();
   audio.playBackgroundMusic("Audio/background.wav", true);

@@ -16,9 +16,8 @@ std::unique_ptr<SplashScene> SplashScene::create() { return platform::makeNode<S
 
 bool SplashScene::init() {
   if (!Layer::init()) return false;
-  platform::Stage& stage = platform::Stage::current();
   if (auto splash = platform::Sprite::create("splash.png")) {
-    splash->setPosition(stage.visibleOrigin() + platform::Vec2{stage.visibleSize().width / 2, stage.visibleSize().height / 2});
+    splash->setPosition(platform::Stage::current().visibleCentre());
     addChild(std::move(splash), 0, "splash");
   }
   return true;

@@ -19,11 +19,7 @@ constexpr platform::Color4B kBlack{0, 0, 0, 255};
 
 }  // namespace
 
-DialogBox::DialogBox() {
-  const platform::Stage& stage = platform::Stage::current();
-  const platform::Size visible = stage.visibleSize();
-  centre_ = stage.visibleOrigin() + Vec2{visible.width / 2, visible.height / 2};
-}
+DialogBox::DialogBox() : centre_(platform::Stage::current().visibleCentre()) {}
 
 platform::NineSliceSprite* DialogBox::addBackground(platform::Node& dialog, const std::string& frame) {
   auto background = platform::NineSliceSprite::createWithSpriteFrameName(frame);

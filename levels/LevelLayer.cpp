@@ -3,6 +3,7 @@
 
 #include "levels/LevelRowLayer.h"
 #include "levels/LevelUpDialog.h"
+#include "levels/TutorialConfirmButton.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MenuItem.h"
+#include "state/TutorialStep.h"
 
 using platform::Vec2;
 
@@ -53,7 +55,7 @@ bool LevelLayer::init() {
   levelUpDialog_ = addChild(std::move(dialog), 0, "levelUpDialog");
 
   if (!buildTutorial()) return false;
-  drawerHandle_->setEnabled(tutorialStep() > kLastLockedStep);
+  drawerHandle_->setEnabled(tutorialStep() > TutorialStep::DRAWER_HINT_PAGE);
   return true;
 }
 
@@ -111,7 +113,9 @@ bool LevelLayer::buildTutorial() {
   const float oy = visibleOrigin_.y;
   auto hand = platform::Sprite::createWithSpriteFrameName("tut_hand.png");
   auto page = platform::Sprite::create("tut_page_3.png");
-  auto confirm = platform::Button::create("btn_tut_confirm.png", "btn_tut_confirm_pre.png");
+  // Page and button lie in the panel's area, seen once the drawer is open.
+  const platform::Vec2 panelCentre{ox + visibleSize_.width * 3 / 2, oy + visibleSize_.height / 2};
+  auto confirm = makeTutorialConfirmButton(panelCentre + Vec2{0, -65}, [this] { confirmTutorial(); });
   if (!hand || !page || !confirm) return false;
 
   // The hand's tip points at the top row's level-up button.
@@ -122,14 +126,9 @@ bool LevelLayer::buildTutorial() {
   hand->setPosition(list.x + listSize.width - 20, list.y + listSize.height - 24);
   tutHand_ = addChild(std::move(hand), 1, "drawerHand");
 
-  // Page and button lie in the panel's area, seen once the drawer is open.
-  const float panelCentreX = ox + visibleSize_.width * 3 / 2;
   page->setVisible(false);
-  page->setPosition(panelCentreX, oy + visibleSize_.height / 2);
-  confirm->setScale(0.6f);
-  confirm->setPosition(panelCentreX, oy + visibleSize_.height / 2 - 65);
+  page->setPosition(panelCentre);
   confirm->setVisible(false);
-  confirm->addClickEventListener([this](platform::Widget*) { confirmTutorial(); });
   tutPage_ = addChild(std::move(page), 2, "tut_page_3.png");
   tutConfirmButton_ = addChild(std::move(confirm), 2, "drawerTutConfirmButton");
   return true;
@@ -147,14 +146,14 @@ void LevelLayer::confirmTutorial() {
   store().setInteger(GameData::KEY_TUTORIAL_STEP, step + 1);
   tutConfirmButton_->setVisible(false);
   platform::log("level layer...............tut step: %d", step);
-  if (step != kDrawerPageStep) return;
+  if (step != TutorialStep::DRAWER_PAGE) return;
   tutPage_->setVisible(false);
   tutHand_->setVisible(true);
 }
 
 void LevelLayer::showLevelUpDialog(LevelRowLayer* sender, int rowIndex, const std::string& cost) {
   // Nothing is for sale before the tutorial has shown the drawer.
-  if (tutorialStep() < kFirstPurchaseStep) return;
+  if (tutorialStep() < TutorialStep::FIRST_PURCHASE) return;
   tutHand_->setVisible(false);
   levelUpDialog_->setRowId(rowIndex, cost, GameData::LEVEL_DESC.at(static_cast<std::size_t>(rowIndex)));
   // The dialog answers the row that filled it last.
@@ -170,14 +169,14 @@ void LevelLayer::showNextRow(int rowIndex) {
     row(rowIndex + 1)->update_lv_display();
     platform::services().audio().playEffect("Audio/new_level.wav", false, 1, 0, 1);
   }
-  if (step == kFirstPurchaseStep) {
+  if (step == TutorialStep::FIRST_PURCHASE) {
     tutHand_->setVisible(false);
     slideTo(0);
-    store().setInteger(GameData::KEY_TUTORIAL_STEP, kFirstPurchaseStep + 1);
+    store().setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::FIRST_PURCHASE_DONE);
     levelUpDialog_->setVisible(false);
   }
-  if (step == kSecondFlavourStep && store().getInteger(GameData::rowLevelKey(1)) > 0) {
-    store().setInteger(GameData::KEY_TUTORIAL_STEP, kSecondFlavourStep + 1);
+  if (step == TutorialStep::SECOND_FLAVOUR && store().getInteger(GameData::rowLevelKey(1)) > 0) {
+    store().setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::LAST_PAGE);
     if (game_.showTut8) game_.showTut8();
   }
 }

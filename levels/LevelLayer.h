@@ -64,12 +64,6 @@ class LevelLayer : public platform::Layer {
   const char* className() const override { return "LevelLayer"; }
 
  private:
-  // Tutorial steps the drawer takes part in.
-  static constexpr int kLastLockedStep = 2;
-  static constexpr int kDrawerPageStep = 3;
-  static constexpr int kFirstPurchaseStep = 4;
-  static constexpr int kSecondFlavourStep = 12;
-
   bool buildPanel();
   bool buildRows();
   bool buildTutorial();

@@ -10,6 +10,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MenuItem.h"
+#include "state/TutorialStep.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ bool LevelLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
                             {size.width + kHandleMargin, size.height + kHandleMargin}};
   if (!area.containsPoint(convertToNodeSpace(touch.location()))) return false;
   const int step = platform::services().store().getInteger(GameData::KEY_TUTORIAL_STEP);
-  if (step <= kLastLockedStep) return false;
+  if (step <= TutorialStep::DRAWER_HINT_PAGE) return false;
 
-  if (step == kDrawerPageStep) {
+  if (step == TutorialStep::DRAWER_PAGE) {
     drawerHandle_->setEnabled(true);
     tutPage_->setVisible(true);
     tutConfirmButton_->setVisible(true);
   }
-  if (step == kFirstPurchaseStep) tutHand_->setVisible(true);
+  if (step == TutorialStep::FIRST_PURCHASE) tutHand_->setVisible(true);
   // The handle on the right half means the drawer is closed and is to open.
   const bool onRightHalf = touch.location().x - visibleOrigin_.x > visibleSize_.width / 2;
   dragDirection_ = onRightHalf ? -1 : 1;

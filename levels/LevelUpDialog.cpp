@@ -10,13 +10,10 @@
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
+#include "state/TutorialStep.h"
 
 namespace {
 
-// The tutorial step at which the hand points at the confirm button.
-constexpr int kHandStep = 4;
-// Up to this tutorial step a purchase closes the dialog; later ones leave it open for the next level.
-constexpr int kLastClosingStep = 5;
 constexpr float kShortBalanceSeconds = 2;
 
 int tutorialStep() { return platform::services().store().getInteger(GameData::KEY_TUTORIAL_STEP); }
@@ -57,7 +54,7 @@ bool LevelUpDialog::init() {
 }
 
 void LevelUpDialog::setRowId(int rowId, int pictureIndex, const std::string& cost, const std::string& description) {
-  tutHand_->setVisible(tutorialStep() == kHandStep);
+  tutHand_->setVisible(tutorialStep() == TutorialStep::FIRST_PURCHASE);
   rowId_ = rowId;
   costText_ = cost;
   box_.fill(pictureIndex, cost, description);
@@ -80,7 +77,8 @@ void LevelUpDialog::confirmClicked(platform::Widget*, platform::TouchEventType t
     const std::string cost = costText_;
     if (callback) callback(1, rowId_, cost);
     audio_->playEffect("Audio/buy_success.wav", false, 1, 0, 1);
-    if (tutorialStep() <= kLastClosingStep) setVisible(false);
+    // Up to the step after the first purchase a purchase closes the dialog; later ones leave it open for the next level.
+    if (tutorialStep() <= TutorialStep::FIRST_PURCHASE_DONE) setVisible(false);
     return;
   }
   shortBackground_->setVisible(true);

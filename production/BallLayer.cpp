@@ -1,5 +1,3 @@
-// Building the factory: labels, container, pool, machine parts, repair
-// buttons and tutorial pages, laid out in points from the visible area.
 #include "production/BallLayer.h"
 
 #include "platform/core/Actions.h"
@@ -9,196 +7,72 @@
 #include "platform/core/Stage.h"
 #include "platform/core/Touch.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
 #include "production/FaultKind.h"
 #include "state/GameData.h"
-#include "state/StoredNumber.h"
-
-using platform::Size;
-using platform::Sprite;
-using platform::Vec2;
+#include "state/StateChange.h"
+#include "state/TutorialStep.h"
+#include "state/Utils.h"
 
 namespace {
 
-constexpr platform::Color3B kScoreColour{255, 255, 0};
-constexpr float kAnimationFrameSeconds = 0.3f;
+constexpr platform::Color4B kTapLabelColour{255, 26, 146, 255};
 
-// Scales a picture so that it covers exactly width x height points.
-void scaleTo(platform::Node& node, float width, float height) {
-  node.setScaleX(width / node.contentSize().width);
-  node.setScaleY(height / node.contentSize().height);
-}
+platform::KeyValueStore& store() { return platform::services().store(); }
+int tutorialStep() { return store().getInteger(GameData::KEY_TUTORIAL_STEP); }
 
 }  // namespace
 
 std::unique_ptr<BallLayer> BallLayer::create() { return platform::makeNode<BallLayer>(); }
 
+BallLayer::BallLayer() : layout_(*this), balls_(*this, [this] { return faults_.storedFaultsRestored(); }) {}
+
 BallLayer::~BallLayer() = default;
 
 bool BallLayer::init() {
   if (!Layer::init()) return false;
-  platform::Stage& stage = platform::Stage::current();
-  balance_ = readStoredNumber(platform::services().store(), GameData::KEY_TOTAL_BALL);
-  shownBalance_ = balance_;
-  visibleOrigin_ = stage.visibleOrigin();
-  visibleSize_ = stage.visibleSize();
-
-  ScoreLabels labels = makeScoreLabels();
-  autoClearDelay_ = randomDelay();
-  faultStartDelay_ = randomDelay();
-  buildFactory(addContainerAndScoreBar(std::move(labels)));
-  buildRepairButtons();
+  connectParts();
+  layout_.addContainerAndScore();
+  layout_.addMachine();
+  balls_.placeAround(layout_.pool()->position(), layout_.ballSpawnPoint());
+  showStoredFaults();
+  initPlaceBall();
+  layout_.addRepairButtons({[this](platform::Widget* sender, platform::TouchEventType type) { fix_mach(sender, type); },
+                            [this](platform::Widget* sender, platform::TouchEventType type) { fix_chimney(sender, type); },
+                            [this](platform::Widget* sender, platform::TouchEventType type) { fix_water(sender, type); }});
   listenForTaps();
-  addLogo();
-  buildTutorial();
+  layout_.addLogo();
+  const platform::Button* chimneyButton = layout_.faultNodes(kChimney).button;
+  tutorial_.build(*this, layout_.visibleRect().centre(), chimneyButton ? chimneyButton->position() : platform::Vec2{});
   scheduleUpdate();
   return true;
 }
 
-BallLayer::ScoreLabels BallLayer::makeScoreLabels() {
-  const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
-  const float middleY = visibleOrigin_.y + visibleSize_.height / 2;
-  auto balance = platform::Label::createWithSystemFont("88888", 16);
-  balance->setColor(kScoreColour);
-  const float height = balance->contentSize().height;
-  balance->setPosition(centreX, middleY - 130 - height / 2);
-  auto rate = platform::Label::createWithSystemFont("", 16);
-  rate->setColor(kScoreColour);
-  rate->setPosition(centreX, middleY - 130 - 1.5f * height);
-  balance->setName("balanceLabel");
-  rate->setName("rateLabel");
-  return {std::move(balance), std::move(rate)};
+void BallLayer::callGame(const std::function<void()> Game::*call) const {
+  if (game_.*call) (game_.*call)();
 }
 
-const Sprite* BallLayer::addContainerAndScoreBar(ScoreLabels labels) {
-  const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
-  const float middleY = visibleOrigin_.y + visibleSize_.height / 2;
-  auto container = Sprite::create("bg_game_container.png");
-  if (container) {
-    scaleTo(*container, 250, 360);
-    container->setPosition(centreX, visibleOrigin_.y + 60 + 180);
-  }
-  Sprite* containerSprite = container ? addChild(std::move(container), 0, "container") : nullptr;
-  if (auto scoreBar = platform::NineSliceSprite::createWithSpriteFrameName("ball_score_bar_bg.png")) {
-    scoreBar->setContentSize({220, 50});
-    scoreBar->setPosition(centreX, middleY - 150);
-    addChild(std::move(scoreBar), 1, "scoreBar");
-  }
-  // The labels sit on the score bar.
-  balanceLabel_ = addChild(std::move(labels.first), 1);
-  rateLabel_ = addChild(std::move(labels.second), 1);
-  return containerSprite;
+void BallLayer::connectParts() {
+  // The owner's callables are read when used, so setGame may come after init.
+  faults_.setShowErrorCallback([this](bool shown) {
+    if (game_.showError) game_.showError(shown);
+  });
+  engine_.setTapLessonDoneCallback([this] { tutorial_.showTapLessonDone(); });
+  tutorial_.setCalls({[this] { callGame(&Game::unlockDrawer); }, [this] { callGame(&Game::updateTab); },
+                      [this] { callGame(&Game::showTut8); },
+                      [this] {
+                        const FaultKind& chimney = kFaultKinds[kChimney];
+                        saveError(chimney.flagKey, chimney.toolKey, chimney.sound, true);
+                      }});
 }
 
-void BallLayer::buildFactory(const Sprite* container) {
-  const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
-  const float middleY = visibleOrigin_.y + visibleSize_.height / 2;
-  // The pool sits at the bottom of the container, 3 image pixels above its lower edge.
-  auto pool = Sprite::create("bg_game_ball_pool.png");
-  if (!pool) pool = Sprite::create();
-  pool->setName("pool");
-  if (pool->hasPicture()) scaleTo(*pool, 220, 260);
-  const float containerHeight = container ? container->contentSize().height : 366;
-  const float containerScale = container ? container->scaleY() : 1;
-  pool->setPosition(centreX, middleY - (containerHeight - 6) * containerScale / 2 + 130);
-
-  const Vec2 poolCentre = pool->position();
-  playLeft_ = poolCentre.x - 90;
-  playRight_ = poolCentre.x + 90;
-  playBottom_ = poolCentre.y - 110;
-  playTop_ = poolCentre.y + 25;
-  platform::log("pool size: %fx%f", pool->contentSize().width * pool->scaleX(),
-                pool->contentSize().height * pool->scaleY());
-  platform::log("pool position: %f, %f", poolCentre.x, poolCentre.y);
-  platform::log("pool scale: %f, %f", pool->scaleX(), pool->scaleY());
-
-  const auto makePicture = [](const char* frame, float width, float height, Vec2 at) {
-    auto picture = Sprite::createWithSpriteFrameName(frame);
-    if (!picture) picture = Sprite::create();
-    picture->setAnchorPoint({0, 0});
-    if (picture->hasPicture()) scaleTo(*picture, width, height);
-    picture->setPosition(at);
-    return picture;
-  };
-  auto machine = makePicture("anim_mach_01.png", 139, 67, {poolCentre.x - 110 + 10, poolCentre.y + 130 - 15});
-  auto chimney = makePicture("anim_chimney_01.png", 93, 118, machine->position() + Vec2{115, -15});
-  auto water = makePicture("game_water_nor.png", 83, 86, chimney->position() + Vec2{8, 0});
-  faults_[kChimney].picture = addChild(std::move(chimney), 0, "chimneyPicture");
-  faults_[kWater].picture = addChild(std::move(water), 0, "waterPicture");
-
-  std::array<std::unique_ptr<Sprite>, 3> animations;
-  const std::array<const char*, 3> animationNames{"machineAnimation", "chimneyAnimation", "waterAnimation"};
-  for (int kind : {kMachine, kChimney, kWater}) {
-    const Sprite& picture = kind == kMachine ? *machine : *faults_[static_cast<std::size_t>(kind)].picture;
-    auto animation = Sprite::create();
-    animation->setName(animationNames[static_cast<std::size_t>(kind)]);
-    animation->setAnchorPoint({0, 0});
-    animation->setScaleX(picture.scaleX());
-    animation->setScaleY(picture.scaleY());
-    animation->setPosition(picture.position());
-    const FaultKind& fault = kFaultKinds[static_cast<std::size_t>(kind)];
-    auto frames = platform::Animation::fromFrameNames(platform::Stage::current().spriteFrames(),
-                                                      {fault.animation.begin(), fault.animation.end()},
-                                                      kAnimationFrameSeconds);
-    if (!frames->frames.empty()) animation->runAction(platform::repeatForever(platform::animate(frames)));
-    animation->setVisible(kind == kChimney);
-    animations[static_cast<std::size_t>(kind)] = std::move(animation);
-  }
-
-  const auto makeFixingIcon = [](const char* name, Vec2 at) {
-    auto icon = Sprite::create();
-    icon->setName(name);
-    icon->setPosition(at);
-    return icon;
-  };
-  auto machineIcon = makeFixingIcon("machineFixingIcon", machine->position() + Vec2{30, 60});
-  auto waterIcon = makeFixingIcon("waterFixingIcon", faults_[kWater].picture->position() + Vec2{65, 70});
-  auto chimneyIcon = makeFixingIcon("chimneyFixingIcon", faults_[kChimney].picture->position() + Vec2{10, 100});
-
-  // The machine's outlet, at the upper left of the pool (the horizontal scale is meant).
-  ballSpawnPoint_ = {poolCentre.x - 110 + 47, poolCentre.y + pool->contentSize().height * pool->scaleX() / 2 - 11};
-
-  faults_[kChimney].animation = addChild(std::move(animations[kChimney]));
-  faults_[kWater].animation = addChild(std::move(animations[kWater]));
-  faults_[kMachine].picture = addChild(std::move(machine), 0, "machinePicture");
-  faults_[kMachine].animation = addChild(std::move(animations[kMachine]));
-  pool_ = addChild(std::move(pool));
-  faults_[kMachine].fixingIcon = addChild(std::move(machineIcon));
-  faults_[kWater].fixingIcon = addChild(std::move(waterIcon));
-  faults_[kChimney].fixingIcon = addChild(std::move(chimneyIcon));
-
-  faultCheckDone_ = false;
-  faultSoundId_ = 0;
-  const platform::KeyValueStore& store = platform::services().store();
-  for (FaultNodes& nodes : faults_) {
-    const FaultKind& fault = kFaultKinds[static_cast<std::size_t>(&nodes - faults_.data())];
-    if (!store.getBool(fault.flagKey)) continue;
+void BallLayer::showStoredFaults() {
+  for (std::size_t kind = 0; kind < kFaultKinds.size(); ++kind) {
+    if (!store().getBool(kFaultKinds[kind].flagKey)) continue;
+    FaultNodes& nodes = layout_.faultNodes(static_cast<int>(kind));
     nodes.animation->setVisible(true);
     nodes.picture->setVisible(false);
-  }
-  initPlaceBall();
-}
-
-void BallLayer::buildRepairButtons() {
-  const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
-  const float y = visibleOrigin_.y + visibleSize_.height / 2 + 92;
-  const std::array<float, 3> offsets{-70, 0, 70};
-  const std::array<const char*, 3> names{"machineRepairButton", "chimneyRepairButton", "waterRepairButton"};
-  using Handler = void (BallLayer::*)(platform::Widget*, platform::TouchEventType);
-  const std::array<Handler, 3> handlers{&BallLayer::fix_mach, &BallLayer::fix_chimney, &BallLayer::fix_water};
-  for (int kind : {kWater, kChimney, kMachine}) {
-    const auto index = static_cast<std::size_t>(kind);
-    auto button = platform::Button::create(kFaultKinds[index].button, kFaultKinds[index].buttonPressed);
-    if (!button) continue;
-    button->setScale(1.2f);
-    button->setPosition(centreX + offsets[index], y);
-    button->addTouchEventListener(
-        [this, handler = handlers[index]](platform::Widget* sender, platform::TouchEventType type) {
-          (this->*handler)(sender, type);
-        });
-    faults_[index].button = addChild(std::move(button), 0, names[index]);
   }
 }
 
@@ -212,68 +86,99 @@ void BallLayer::listenForTaps() {
   addTouchListener(std::move(listener));
 }
 
-void BallLayer::addLogo() {
-  const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
-  if (auto logo = Sprite::createWithSpriteFrameName("game_bg_logo.png")) {
-    logo->setScale(0.8f);
-    // The logo hangs from the top of the visible area (its origin is left out on purpose).
-    logo->setPosition(centreX, visibleSize_.height - logo->contentSize().height / 2);
-    addChild(std::move(logo), 0, "logo");
+void BallLayer::update(float dt) {
+  engine_.advance(dt);
+  faults_.advance(dt);
+  const platform::BigNumber rate = engine_.refresh();
+  const int step = tutorialStep();
+  tutorial_.runFrameTransitions(step);
+  if (engine_.ballStepDue(rate)) genSpriteBalls();
+  if (auto text = engine_.tickIfDue(rate)) layout_.rateLabel()->setString(*text);
+  faults_.restoreStoredFaultsOnce();
+  faults_.runOutbreak(step);
+  faults_.runAutoClear(step);
+  layout_.balanceLabel()->setString(Utils::balanceText(engine_.balance()));
+  showFaultState(step);
+}
+
+void BallLayer::showFaultState(int step) {
+  bool anyFault = store().getBool(GameData::KEY_BATTERY_ERROR);
+  for (std::size_t kind = 0; kind < kFaultKinds.size(); ++kind) {
+    const bool broken = store().getBool(kFaultKinds[kind].flagKey);
+    anyFault = anyFault || broken;
+    FaultNodes& nodes = layout_.faultNodes(static_cast<int>(kind));
+    nodes.animation->setVisible(broken);
+    nodes.picture->setVisible(!broken);
+  }
+  tutorial_.showHandWhileChimneyBroken(step, store().getBool(GameData::KEY_CH_ERROR));
+  for (FaultNodes& nodes : layout_.allFaultNodes()) {
+    if (nodes.button) nodes.button->setVisible(anyFault);
   }
 }
 
-void BallLayer::buildTutorial() {
-  const Vec2 centre = visibleOrigin_ + Vec2{visibleSize_.width / 2, visibleSize_.height / 2};
-  auto confirm = platform::Button::create("btn_tut_confirm.png", "btn_tut_confirm_pre.png");
-  if (confirm) {
-    confirm->setScale(0.6f);
-    confirm->setPosition(centre + Vec2{0, -65});
-    confirm->addClickEventListener([this](platform::Widget*) { confirmTutorial(); });
-  }
-
-  const auto addPage = [&](TutorialPage page, const char* file) {
-    auto sprite = Sprite::create(file);
-    if (!sprite) return;
-    sprite->setVisible(false);
-    sprite->setPosition(centre);
-    tutPages_[page] = addChild(std::move(sprite), 2, file);
-  };
-  addPage(kPage1, "tut_page_1.png");
-  addPage(kPage2, "tut_page_2.png");
-  addPage(kPage4, "tut_page_4.png");
-  if (auto hand = Sprite::createWithSpriteFrameName("tut_hand.png")) {
-    hand->setAnchorPoint({0.5f, 1});
-    hand->setVisible(false);
-    if (faults_[kChimney].button) hand->setPosition(faults_[kChimney].button->position());
-    tutHand_ = addChild(std::move(hand), 2, "tutHand");
-  }
-  addPage(kPage5, "tut_page_5.png");
-  addPage(kPage6, "tut_page_6.png");
-  addPage(kPage7, "tut_page_7.png");
-
-  if (confirm) tutConfirmButton_ = confirm.get();
-  showStoredTutorialStep(platform::services().store().getInteger(GameData::KEY_TUTORIAL_STEP));
-  if (confirm) addChild(std::move(confirm), 2, "tutConfirmButton");
+bool BallLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
+  // The production screen that holds the factory must be shown too.
+  if (!isVisible() || !parent() || !parent()->isVisible()) return false;
+  if (tutorialStep() <= TutorialStep::FIRST_PAGE) return false;
+  // The pool's box in view coordinates (y down), 5 points wider on the left.
+  const platform::Sprite& poolSprite = *layout_.pool();
+  const platform::Vec2 point = touch.locationInView();
+  const float width = poolSprite.contentSize().width * poolSprite.scaleX();
+  const float height = poolSprite.contentSize().height * poolSprite.scaleY();
+  const float centreX = poolSprite.position().x;
+  const float centreY = layout_.visibleRect().size.height - poolSprite.position().y;
+  return point.x >= centreX - width / 2 - 5 && point.x <= centreX + width / 2 && point.y >= centreY - height / 2 &&
+         point.y <= centreY + height / 2;
 }
 
-void BallLayer::showStoredTutorialStep(int step) {
-  const auto pageOfStep = [](int stored) -> int {
-    switch (stored) {
-      case 0: return kPage1;
-      case 2: return kPage2;
-      case 6: return kPage4;
-      case 8: return kPage5;
-      case 10: return kPage6;
-      case 11: return kPage7;
-      default: return -1;
-    }
-  };
-  const int page = pageOfStep(step);
-  if (page >= 0) showPage(static_cast<TutorialPage>(page), true);
-  if (step == 9 && tutHand_) tutHand_->setVisible(true);
-  if (tutConfirmButton_) tutConfirmButton_->setVisible(page >= 0);
+void BallLayer::touchEnded(platform::Touch&, platform::TouchEvent&) { increaseBalls(); }
+
+void BallLayer::increaseBalls() {
+  if (faults_.anyFault()) return;
+  balls_.addTappedBall();
+  const platform::BigNumber perTap = engine_.tapYield();
+  auto label = platform::Label::createWithSystemFont(Utils::tapText(perTap), 18);
+  label->setTextColor(kTapLabelColour);
+  label->setPosition(ballSpawnPoint() + platform::Vec2{73, -70});
+  platform::Label* shown = addChild(std::move(label), 0, "tapLabel");
+  shown->runAction(platform::sequence(platform::spawn(platform::moveBy(0.5f, {0, 10}), platform::fadeOut(0.5f)),
+                                      platform::removeSelf()));
+  engine_.creditTap(perTap);
 }
 
-void BallLayer::showPage(TutorialPage page, bool shown) {
-  if (tutPages_[page]) tutPages_[page]->setVisible(shown);
+std::unique_ptr<platform::Action> BallLayer::run_fixing_icon(const std::string&, const std::string&,
+                                                             const std::string&, bool) {
+  auto frames = platform::Animation::fromFrameNames(
+      platform::Stage::current().spriteFrames(),
+      {"icon_fixing_1.png", "icon_fixing_2.png", "icon_fixing_3.png", "icon_fixing_4.png", "icon_fixing_5.png"},
+      0.3f);
+  return platform::sequence(platform::repeat(platform::animate(frames), 2), platform::fadeOut(0.5f),
+                            platform::callFunc([] {}));
+}
+
+void BallLayer::repair(int kind) {
+  const FaultKind& fault = kFaultKinds[static_cast<std::size_t>(kind)];
+  if (platform::Sprite* icon = layout_.faultNodes(kind).fixingIcon) {
+    // Every run starts fully opaque, even over one that is still fading.
+    icon->stopAllActions();
+    icon->setOpacity(255);
+    icon->runAction(run_fixing_icon(fault.flagKey, fault.toolKey, fault.sound, false));
+  }
+  faults_.repair(kind);
+}
+
+void BallLayer::fix_mach(platform::Widget*, platform::TouchEventType type) {
+  if (type == platform::TouchEventType::Ended) repair(kMachine);
+}
+
+void BallLayer::fix_water(platform::Widget*, platform::TouchEventType type) {
+  if (type == platform::TouchEventType::Ended) repair(kWater);
+}
+
+void BallLayer::fix_chimney(platform::Widget*, platform::TouchEventType type) {
+  if (type != platform::TouchEventType::Ended) return;
+  // The lesson's next step is saved with the repair it asked for.
+  const StateChange change;
+  if (!tutorial_.letChimneyRepair(tutorialStep())) return;
+  repair(kChimney);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,22 +9,24 @@
 #include "platform/core/Action.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
-#include "platform/services/Audio.h"
 #include "platform/widgets/Widget.h"
+#include "production/BallPool.h"
+#include "production/FactoryLayout.h"
+#include "production/FactoryTutorial.h"
+#include "production/FaultEngine.h"
+#include "production/ProductionEngine.h"
 
 namespace platform {
-class Button;
-class Label;
 class Sprite;
 class Touch;
 struct TouchEvent;
 }  // namespace platform
 
-// The factory: it turns the stored production rate into ice cream ten times
-// a second, turns taps on the pool into ice cream, runs machine faults and
-// their repairs, keeps the production statistics, and shows the balance as
-// balls in the pool. It keeps no state of its own that matters: the balance
-// and rate are re-read from the store on every frame.
+// The factory screen: it shows the production engine's balance and rate,
+// turns taps on the pool into ice cream, shows the machine faults with their
+// repair buttons, the balls in the pool and its tutorial pages. The work is
+// done by its parts (ProductionEngine, FaultEngine, BallPool,
+// FactoryTutorial, FactoryLayout); the methods below are their entry points.
 class BallLayer : public platform::Layer {
  public:
   // What the production screen does for the factory; an empty callable does nothing.
@@ -43,6 +43,7 @@ class BallLayer : public platform::Layer {
 
   // A new factory layer, or null when it cannot be built.
   static std::unique_ptr<BallLayer> create();
+  BallLayer();
   ~BallLayer() override;
   bool init() override;
 
@@ -52,7 +53,7 @@ class BallLayer : public platform::Layer {
   // One frame of the production engine.
   void update(float dt) override;
   // Credits (or, during a chimney or water fault, debits) an amount in hundredths of a ball.
-  void increaseCount(platform::BigNumber amount);
+  void increaseCount(platform::BigNumber amount) { engine_.increaseCount(std::move(amount)); }
   // One tap's production: a ball, the "+n" label and the credit; nothing during a fault.
   void increaseBalls();
   // Claims a touch that starts on the pool while tapping is allowed.
@@ -62,11 +63,13 @@ class BallLayer : public platform::Layer {
 
   // ----- Faults -----
   // Breaks out a random fault: machine 35 %, chimney 32 %, water 33 %.
-  void issue_start();
+  void issue_start() { faults_.issue_start(); }
   // Starts (on) or ends a fault; a held repair tool prevents a fault and is used up.
-  void saveError(const std::string& flagKey, const std::string& toolKey, const std::string& soundFile, bool on);
-  // True during a chimney, water or battery fault (the machine fault is tested apart).
-  bool anyFatelError() const;
+  void saveError(const std::string& flagKey, const std::string& toolKey, const std::string& soundFile, bool on) {
+    faults_.saveError(flagKey, toolKey, soundFile, on);
+  }
+  // True during a chimney, water or battery fault (the name's spelling is the one callers know).
+  bool anyFatelError() const { return faults_.anyFatelError(); }
   // The repair buttons' touch handlers; each acts when a touch ends on its button.
   void fix_mach(platform::Widget* sender, platform::TouchEventType type);
   void fix_chimney(platform::Widget* sender, platform::TouchEventType type);
@@ -77,90 +80,46 @@ class BallLayer : public platform::Layer {
 
   // ----- Balls -----
   // Brings the number of listed balls one step closer to the balance.
-  void genSpriteBalls();
+  void genSpriteBalls() { balls_.genSpriteBalls(engine_.balance(), faults_.anyFatelError()); }
   // Fills the pool when the layer is created, without the path out of the machine.
-  void initPlaceBall();
+  void initPlaceBall() { balls_.initPlaceBall(engine_.balance()); }
   // A new ball at the machine's outlet, added to the layer.
-  platform::Sprite* getNewBallSprite();
+  platform::Sprite* getNewBallSprite() { return balls_.getNewBallSprite(); }
   // Runs the path out of the machine into the pool, then the completion.
-  void applyAction(platform::Sprite* ball, std::unique_ptr<platform::Action> completion);
+  void applyAction(platform::Sprite* ball, std::unique_ptr<platform::Action> completion) {
+    balls_.applyAction(ball, std::move(completion));
+  }
   // One wander step of a listed ball, or the dismissal of an unlisted one.
-  void goToPlayground(platform::Sprite* ball);
+  void goToPlayground(platform::Sprite* ball) { balls_.goToPlayground(ball); }
   // Lets a ball sink to the bottom of the pool and removes it.
-  void dismissBall(platform::Sprite* ball);
+  void dismissBall(platform::Sprite* ball) { balls_.dismissBall(ball); }
 
   // ----- Tutorial -----
   // The tutorial confirm button's click.
-  void confirmTutorial();
+  void confirmTutorial() { tutorial_.confirm(); }
 
   // The listed balls (those that keep wandering).
-  const std::vector<platform::Sprite*>& listedBalls() const { return balls_; }
-  platform::Vec2 ballSpawnPoint() const { return ballSpawnPoint_; }
-  platform::Sprite* pool() const { return pool_; }
+  const std::vector<platform::Sprite*>& listedBalls() const { return balls_.listedBalls(); }
+  platform::Vec2 ballSpawnPoint() const { return balls_.spawnPoint(); }
+  platform::Sprite* pool() const { return layout_.pool(); }
 
   const char* className() const override { return "BallLayer"; }
 
  private:
-  struct FaultNodes {
-    platform::Sprite* picture = nullptr;
-    platform::Sprite* animation = nullptr;
-    platform::Sprite* fixingIcon = nullptr;
-    platform::Button* button = nullptr;
-  };
-  enum TutorialPage { kPage1, kPage2, kPage4, kPage5, kPage6, kPage7, kPageCount };
-
-  using ScoreLabels = std::pair<std::unique_ptr<platform::Label>, std::unique_ptr<platform::Label>>;
-  ScoreLabels makeScoreLabels();
-  const platform::Sprite* addContainerAndScoreBar(ScoreLabels labels);
-  void buildFactory(const platform::Sprite* container);
-  void buildRepairButtons();
-  void buildTutorial();
-  void showStoredTutorialStep(int step);
+  void connectParts();
+  void showStoredFaults();
   void listenForTaps();
-  void addLogo();
-
-  void runTutorialTransitionsOfFrame(int step);
-  void runProductionTick(const platform::BigNumber& rate);
-  void checkStoredFaultsOnce();
-  void runFaultGenerator(int step);
-  void runFaultAutoClear(int step);
-  void showFaultState(int step);
   // A repair button's work: the wrench, the end of that kind's fault, one more repair counted.
   void repair(int kind);
+  // The pictures, animations and repair buttons as the stored faults are.
+  void showFaultState(int step);
+  void callGame(const std::function<void()> Game::*call) const;
 
-  float randomDelay() const;
-  platform::Vec2 randomPlaygroundPoint() const;
-  bool isListed(const platform::Sprite* ball) const;
-  void showPage(TutorialPage page, bool shown);
-  void showError(bool shown);
-
-  // Engine state (the store holds the rest).
-  platform::BigNumber balance_;
-  platform::BigNumber shownBalance_;
-  float tickTimer_ = 0;
-  float spriteTimer_ = 0;
-  float faultStartTimer_ = 0;
-  float faultStartDelay_ = 0;
-  float autoClearTimer_ = 0;
-  float autoClearDelay_ = 0;
-  platform::Audio::EffectId faultSoundId_ = 0;
-  bool faultCheckDone_ = false;
+  // The fault engine comes first: its timers draw their delays before anything else is made.
+  FaultEngine faults_;
+  ProductionEngine engine_;
+  FactoryLayout layout_;
+  BallPool balls_;
+  FactoryTutorial tutorial_;
   Game game_;
-
-  // Layout.
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
-  std::vector<platform::Sprite*> balls_;
-  platform::Label* balanceLabel_ = nullptr;
-  platform::Label* rateLabel_ = nullptr;
-  platform::Vec2 ballSpawnPoint_;
-  platform::Sprite* pool_ = nullptr;
-  float playLeft_ = 0;
-  float playRight_ = 0;
-  float playBottom_ = 0;
-  float playTop_ = 0;
-  std::array<FaultNodes, 3> faults_;
-  platform::Button* tutConfirmButton_ = nullptr;
-  std::array<platform::Sprite*, kPageCount> tutPages_{};
-  platform::Sprite* tutHand_ = nullptr;
 };

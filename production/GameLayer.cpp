@@ -1,6 +1,7 @@
 #include "production/GameLayer.h"
 
 #include "levels/LevelLayer.h"
+#include "levels/TutorialConfirmButton.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
 #include "platform/services/KeyValueStore.h"
@@ -8,12 +9,13 @@
 #include "platform/widgets/Button.h"
 #include "production/BallLayer.h"
 #include "state/GameData.h"
+#include "state/TutorialStep.h"
 
 std::unique_ptr<GameLayer> GameLayer::create() { return platform::makeNode<GameLayer>(); }
 
 bool GameLayer::init() {
   if (!Layer::init()) return false;
-  platform::Stage& stage = platform::Stage::current();
+  const platform::Stage& stage = platform::Stage::current();
   visibleOrigin_ = stage.visibleOrigin();
   visibleSize_ = stage.visibleSize();
 
@@ -26,23 +28,20 @@ bool GameLayer::init() {
   ballLayer_ = addChild(std::move(ballLayer), 0, "ballLayer");
   levelLayer_ = addChild(std::move(levelLayer), 0, "levelLayer");
 
-  const platform::Vec2 centre = visibleOrigin_ + platform::Vec2{visibleSize_.width / 2, visibleSize_.height / 2};
+  const platform::Vec2 centre = stage.visibleCentre();
   if (auto page = platform::Sprite::create("tut_page_8.png")) {
     page->setVisible(false);
     page->setPosition(centre);
     tutPage8_ = addChild(std::move(page), 0, "tut_page_8.png");
   }
-  if (auto confirm = platform::Button::create("btn_tut_confirm.png", "btn_tut_confirm_pre.png")) {
-    confirm->setScale(0.6f);
-    confirm->setPosition(centre + platform::Vec2{0, -65});
+  if (auto confirm = makeTutorialConfirmButton(centre + platform::Vec2{0, -65}, [this] { confirmTutorial(); })) {
     confirm->setVisible(false);
-    confirm->addClickEventListener([this](platform::Widget*) { confirmTutorial(); });
     tutConfirmButton_ = addChild(std::move(confirm), 0, "gameTutConfirmButton");
   }
 
   const int step = platform::services().store().getInteger(GameData::KEY_TUTORIAL_STEP);
-  if (step == 13) showTut8();
-  if (step == 14) showTut9();
+  if (step == TutorialStep::LAST_PAGE) showTut8();
+  if (step == TutorialStep::LAST_PAGE_CONFIRMED) showTut9();
   return true;
 }
 
@@ -64,7 +63,7 @@ void GameLayer::showTut8() {
 }
 
 void GameLayer::showTut9() {
-  platform::services().store().setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  platform::services().store().setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::DONE);
   if (tutConfirmButton_) tutConfirmButton_->setVisible(false);
 }
 
@@ -74,8 +73,8 @@ void GameLayer::confirmTutorial() {
   const int old = store.getInteger(GameData::KEY_TUTORIAL_STEP);
   store.setInteger(GameData::KEY_TUTORIAL_STEP, old + 1);
   tutConfirmButton_->setVisible(false);
-  if (old != 13) return;
+  if (old != TutorialStep::LAST_PAGE) return;
   if (tutPage8_) tutPage8_->setVisible(false);
   updateTab();
-  store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  store.setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::DONE);
 }

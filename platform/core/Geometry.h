@@ -38,6 +38,7 @@ struct Rect {
   constexpr float maxY() const { return origin.y + size.height; }
   constexpr float midX() const { return origin.x + size.width / 2; }
   constexpr float midY() const { return origin.y + size.height / 2; }
+  constexpr Vec2 centre() const { return {midX(), midY()}; }
   // True when point lies inside or on the edge.
   constexpr bool containsPoint(Vec2 point) const {
     return point.x >= minX() && point.x <= maxX() && point.y >= minY() && point.y <= maxY();

@@ -48,6 +48,9 @@ class Stage {
   Size designSize() const;
   Vec2 visibleOrigin() const;
   Size visibleSize() const;
+  // The visible part of the design area, in design points, and its centre.
+  Rect visibleRect() const { return {visibleOrigin(), visibleSize()}; }
+  Vec2 visibleCentre() const { return visibleRect().centre(); }
   // Pixels of art per design point: picture sizes in points are pixel sizes divided by it.
   void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
   float contentScaleFactor() const { return contentScaleFactor_; }

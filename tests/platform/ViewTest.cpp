@@ -41,6 +41,8 @@ TEST_P(NoBorder, CoversTheFrameAndCentresTheVisibleArea) {
   EXPECT_NEAR(app.stage().visibleSize().width, c.visible.width, 1e-3f);
   EXPECT_NEAR(app.stage().visibleSize().height, c.visible.height, 1e-3f);
   expectNear(app.stage().visibleOrigin(), c.origin);
+  EXPECT_EQ(app.stage().visibleRect(), (platform::Rect{app.stage().visibleOrigin(), app.stage().visibleSize()}));
+  expectNear(app.stage().visibleCentre(), c.origin + Vec2{c.visible.width / 2, c.visible.height / 2});
   EXPECT_EQ(app.stage().designSize(), (Size{320, 480}));
 }
 

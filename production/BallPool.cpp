@@ -1,14 +1,14 @@
-// The balls in the pool: one sprite per whole ball held, up to 100, that
-// come out of the machine, wander, and sink away when the balance falls.
+#include "production/BallPool.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/bignum/BigNumber.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Sprite.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Random.h"
 #include "platform/services/Services.h"
-#include "production/BallLayer.h"
-
-#include <algorithm>
-#include <string>
 
 using platform::BigNumber;
 
@@ -23,33 +23,48 @@ float randomPause() { return static_cast<float>(randomInt() % 300) / 100; }
 
 }  // namespace
 
-platform::Vec2 BallLayer::randomPlaygroundPoint() const {
+BallPool::BallPool(platform::Node& layer, SoundingCallback sounding) : layer_(layer), sounding_(std::move(sounding)) {}
+
+void BallPool::placeAround(platform::Vec2 poolCentre, platform::Vec2 spawnPoint) {
+  spawnPoint_ = spawnPoint;
+  playLeft_ = poolCentre.x - 90;
+  playRight_ = poolCentre.x + 90;
+  playBottom_ = poolCentre.y - 110;
+  playTop_ = poolCentre.y + 25;
+}
+
+platform::Vec2 BallPool::randomPlaygroundPoint() const {
   const float x = playLeft_ + static_cast<float>(randomInt() % static_cast<int>(playRight_ - playLeft_));
   const float y = playBottom_ + static_cast<float>(randomInt() % static_cast<int>(playTop_ - playBottom_));
   return {x, y};
 }
 
-bool BallLayer::isListed(const platform::Sprite* ball) const {
+bool BallPool::isListed(const platform::Sprite* ball) const {
   return std::find(balls_.begin(), balls_.end(), ball) != balls_.end();
 }
 
-platform::Sprite* BallLayer::getNewBallSprite() {
+platform::Sprite* BallPool::getNewBallSprite() {
   const std::string frame = "img_ball_" + std::to_string(randomInt() % 7) + ".png";
   auto ball = platform::Sprite::createWithSpriteFrameName(frame);
   if (!ball) ball = platform::Sprite::create();
-  ball->setPosition(ballSpawnPoint_);
-  platform::Sprite* added = addChild(std::move(ball), 0, "ball");
-  // Balls placed while the factory is built arrive silently.
-  if (faultCheckDone_) platform::services().audio().playEffect("Audio/icecream_produce.wav", false, 1.0f, 0.0f, 1.0f);
+  ball->setPosition(spawnPoint_);
+  platform::Sprite* added = layer_.addChild(std::move(ball), 0, "ball");
+  if (sounding_ && sounding_()) {
+    platform::services().audio().playEffect("Audio/icecream_produce.wav", false, 1.0f, 0.0f, 1.0f);
+  }
   return added;
 }
 
-void BallLayer::applyAction(platform::Sprite* ball, std::unique_ptr<platform::Action> completion) {
+void BallPool::applyAction(platform::Sprite* ball, std::unique_ptr<platform::Action> completion) {
   ball->runAction(platform::sequence(platform::moveBy(0.8f, {0, -10}), platform::moveBy(1.0f, {73, 0}),
                                      platform::moveBy(0.5f, {0, -60}), std::move(completion)));
 }
 
-void BallLayer::goToPlayground(platform::Sprite* ball) {
+void BallPool::releaseListed(platform::Sprite* ball) {
+  applyAction(ball, platform::callFunc([this, ball] { goToPlayground(ball); }));
+}
+
+void BallPool::goToPlayground(platform::Sprite* ball) {
   if (!isListed(ball)) {
     dismissBall(ball);
     return;
@@ -60,28 +75,38 @@ void BallLayer::goToPlayground(platform::Sprite* ball) {
                                      platform::callFunc([this, ball] { goToPlayground(ball); })));
 }
 
-void BallLayer::dismissBall(platform::Sprite* ball) {
+void BallPool::dismissBall(platform::Sprite* ball) {
   const float x = playLeft_ + static_cast<float>(randomInt() % static_cast<int>(playRight_ - playLeft_));
   ball->runAction(platform::sequence(platform::moveTo(2.0f, {x, playBottom_}), platform::removeSelf()));
 }
 
-void BallLayer::genSpriteBalls() {
-  const BigNumber whole = balance_ / 100;
-  if (BigNumber(balls_.size()) < whole && !anyFatelError()) {
+void BallPool::addTappedBall() {
+  platform::Sprite* ball = getNewBallSprite();
+  if (balls_.size() <= kMostListedBalls) {
+    balls_.push_back(ball);
+    releaseListed(ball);
+  } else {
+    applyAction(ball, platform::callFunc([this, ball] { dismissBall(ball); }));
+  }
+}
+
+void BallPool::genSpriteBalls(const BigNumber& balance, bool fatalFault) {
+  const BigNumber whole = balance / 100;
+  if (BigNumber(balls_.size()) < whole && !fatalFault) {
     platform::Sprite* ball = getNewBallSprite();
-    applyAction(ball, platform::callFunc([this, ball] { goToPlayground(ball); }));
+    releaseListed(ball);
     balls_.push_back(ball);
   }
   // Unlisted balls finish their move and pause, then sink away.
   while (!balls_.empty() &&
-         (balls_.size() > kMostListedBalls || BigNumber(balls_.size()) > whole || balance_ == BigNumber())) {
+         (balls_.size() > kMostListedBalls || BigNumber(balls_.size()) > whole || balance == BigNumber())) {
     const auto index = static_cast<std::size_t>(randomInt()) % balls_.size();
     balls_.erase(balls_.begin() + static_cast<std::ptrdiff_t>(index));
   }
 }
 
-void BallLayer::initPlaceBall() {
-  const BigNumber whole = balance_ / 100;
+void BallPool::initPlaceBall(const BigNumber& balance) {
+  const BigNumber whole = balance / 100;
   while (BigNumber(balls_.size()) < whole && balls_.size() < kMostListedBalls) {
     platform::Sprite* ball = getNewBallSprite();
     ball->setPosition(randomPlaygroundPoint());

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/services/Audio.h"
+#include "production/FaultTimer.h"
+
+// The machine faults without their pictures: random outbreaks, prevention
+// by a held repair tool, repairs, the automatic end and the looping alarm.
+// The faults themselves are flags in the store.
+class FaultEngine {
+ public:
+  // Shows or hides the tab bar's fault indicator.
+  using ShowErrorCallback = std::function<void(bool shown)>;
+
+  // Stores (a copy of) the callback, replacing the previous one.
+  void setShowErrorCallback(ShowErrorCallback callback) { showError_ = std::move(callback); }
+
+  // Adds a frame's time to the outbreak and automatic-end timers.
+  void advance(float dt);
+  // Breaks out a random fault: machine 35 %, chimney 32 %, water 33 %.
+  void issue_start();
+  // Starts (on) or ends a fault; a held repair tool prevents a fault and is used up.
+  void saveError(const std::string& flagKey, const std::string& toolKey, const std::string& soundFile, bool on);
+  // Ends the fault of a kind (FaultIndex) by hand and counts the repair.
+  void repair(int kind);
+  // True during a chimney, water or battery fault (the machine fault is tested apart).
+  bool anyFatelError() const;
+  // True during any fault, the machine's included.
+  bool anyFault() const;
+
+  // On the first frame only: restarts the alarm of a stored fault and sets the fault indicator.
+  void restoreStoredFaultsOnce();
+  // True once the first frame has restored the stored faults.
+  bool storedFaultsRestored() const { return restored_; }
+  // Breaks out a fault once the outbreak timer has run out and no fault is active; none up to the fault lesson.
+  void runOutbreak(int tutorialStep);
+  // Ends every fault once the automatic-end timer has run out; never before the repair lesson is over.
+  void runAutoClear(int tutorialStep);
+
+ private:
+  void showError(bool shown) const;
+
+  // Drawn in this order when the factory is made.
+  FaultTimer autoClear_;
+  FaultTimer outbreak_;
+  platform::Audio::EffectId alarm_ = 0;
+  bool restored_ = false;
+  ShowErrorCallback showError_;
+};

@@ -1,0 +1,159 @@
+#include "production/ProductionEngine.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/services/Clock.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/Services.h"
+#include "state/GameData.h"
+#include "state/StateChange.h"
+#include "state/StoredNumber.h"
+#include "state/TutorialStep.h"
+#include "state/Utils.h"
+
+using platform::BigNumber;
+
+namespace {
+
+constexpr double kTickSeconds = 0.1;
+constexpr float kBallStepSeconds = 1.0f;
+// The balance that ends the tapping lesson: 15 balls.
+constexpr int kTapLessonHundredths = 1500;
+
+platform::KeyValueStore& store() { return platform::services().store(); }
+
+// How many ball steps a second the pool gets at a production rate.
+int ballStepsPerSecond(const BigNumber& rate) {
+  if (rate <= BigNumber(100)) return 1;
+  if (rate <= BigNumber(1000)) return 2;
+  if (rate <= BigNumber(10000)) return 3;
+  if (rate <= BigNumber(100000)) return 4;
+  if (rate <= BigNumber(1000000)) return 5;
+  return 6;
+}
+
+void addToStatistic(platform::KeyValueStore& to, const char* key, const BigNumber& amount) {
+  writeStoredNumber(to, key, readStoredNumber(to, key) + amount);
+}
+
+std::string firstRecordText(const platform::LocalTime& now) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", now.year, now.month, now.day, now.hour, now.minute);
+  return text;
+}
+
+}  // namespace
+
+ProductionEngine::ProductionEngine()
+    : balance_(readStoredNumber(store(), GameData::KEY_TOTAL_BALL)), shownBalance_(balance_) {}
+
+void ProductionEngine::advance(float dt) {
+  ballStepTimer_ += dt;
+  tickTimer_ += dt;
+}
+
+BigNumber ProductionEngine::refresh() {
+  BigNumber rate = readStoredNumber(store(), GameData::KEY_TOTAL_BIRTH);
+  balance_ = readStoredNumber(store(), GameData::KEY_TOTAL_BALL);
+  // The share boost follows the wall clock, even across time in the background.
+  const std::int64_t now = platform::services().clock().unixSeconds();
+  const std::int64_t boostEnd = std::strtoll(store().getString(GameData::KEY_SHARE_POWER, "0").c_str(), nullptr, 10);
+  if (now < boostEnd) rate = rate * 3 / 2;
+  return rate;
+}
+
+bool ProductionEngine::ballStepDue(const BigNumber& rate) {
+  if (rate < BigNumber(10)) {
+    // At a slow rate the pool follows only a change of whole balls.
+    if (ballStepTimer_ <= kBallStepSeconds || balance_ / 100 == shownBalance_ / 100) return false;
+    shownBalance_ = balance_;
+  } else if (ballStepTimer_ <= kBallStepSeconds / static_cast<float>(ballStepsPerSecond(rate))) {
+    return false;
+  }
+  ballStepTimer_ = 0;
+  return true;
+}
+
+std::optional<std::string> ProductionEngine::tickIfDue(const BigNumber& rate) {
+  if (static_cast<double>(tickTimer_) <= kTickSeconds) return std::nullopt;
+  tickTimer_ = 0;
+  return runTick(rate);
+}
+
+std::optional<std::string> ProductionEngine::runTick(const BigNumber& rate) {
+  // The statistic and the balance it explains are saved together.
+  const StateChange change;
+  platform::KeyValueStore& saved = change.store();
+  const bool chimney = saved.getBool(GameData::KEY_CH_ERROR);
+  const bool water = saved.getBool(GameData::KEY_WATER_ERROR);
+
+  BigNumber amount = rate;
+  if (saved.getBool(GameData::KEY_MACH_ERROR)) amount = rate / 2;
+  if (saved.getBool(GameData::KEY_BATTERY_ERROR)) amount = BigNumber();
+  if (chimney && water) {
+    amount = rate / 10 + rate / 100;
+  } else if (chimney) {
+    amount = rate / 10;
+  } else if (water) {
+    amount = rate;
+  }
+
+  std::optional<std::string> label;
+  if (amount != BigNumber() && (chimney || water)) {
+    // Melting: counted and shown only while there is stock to lose.
+    if (balance_ > BigNumber()) {
+      label = Utils::lossText(amount);
+      addToStatistic(saved, GameData::KEY_DISMISS_BALL, amount);
+    }
+  } else {
+    label = Utils::rateText(amount);
+    addToStatistic(saved, GameData::KEY_AUTO_BALL, amount);
+  }
+  increaseCount(amount);
+  return label;
+}
+
+void ProductionEngine::increaseCount(BigNumber amount) {
+  const StateChange change;
+  platform::KeyValueStore& saved = change.store();
+  balance_ = readStoredNumber(saved, GameData::KEY_TOTAL_BALL);
+  if (saved.getBool(GameData::KEY_MACH_ERROR)) amount = amount / 2;
+  if (!saved.getBool(GameData::KEY_CH_ERROR) && !saved.getBool(GameData::KEY_WATER_ERROR)) {
+    balance_ += amount;
+  } else if (balance_ > amount) {
+    balance_ -= amount;
+  } else {
+    balance_ = BigNumber();
+  }
+  writeStoredNumber(saved, GameData::KEY_TOTAL_BALL, balance_);
+
+  if (balance_ > readStoredNumber(saved, GameData::KEY_MAX_BALL)) {
+    writeStoredNumber(saved, GameData::KEY_MAX_BALL, balance_);
+  }
+  if (balance_ >= BigNumber(100) && saved.getString(GameData::KEY_FIRST_RECORD).empty()) {
+    saved.setString(GameData::KEY_FIRST_RECORD, firstRecordText(platform::services().clock().localTime()));
+  }
+  if (saved.getInteger(GameData::KEY_TUTORIAL_STEP) == TutorialStep::TAP_FIFTEEN_BALLS &&
+      balance_ >= BigNumber(kTapLessonHundredths)) {
+    saved.setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::DRAWER_HINT_PAGE);
+    if (tapLessonDone_) tapLessonDone_();
+  }
+}
+
+BigNumber ProductionEngine::tapYield() const {
+  // Whole balls per tap by the level of the tap tools; higher levels keep the last.
+  static const std::array<const char*, 7> yields{"1", "5", "20", "400", "10000", "1000000", "100000000"};
+  const int level = store().getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
+  const int index = level >= 0 && level < 7 ? level : 6;
+  return BigNumber(std::string_view(yields[static_cast<std::size_t>(index)]));
+}
+
+void ProductionEngine::creditTap(const BigNumber& perTap) {
+  const BigNumber amount = perTap * 100;
+  const StateChange change;
+  addToStatistic(change.store(), GameData::KEY_CLICK_BALL, amount);
+  increaseCount(amount);
+}

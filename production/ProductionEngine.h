@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/bignum/BigNumber.h"
+
+// The production engine without any node: the production tick ten times a
+// second, the crediting of amounts (and the melting during a chimney or
+// water fault), tap yields, the share boost and the production statistics.
+// The balance and the rate live in the store and are re-read every frame.
+class ProductionEngine {
+ public:
+  // Told when the balance reaches 15 balls during the tapping lesson (the step has moved on).
+  using TapLessonDoneCallback = std::function<void()>;
+
+  // Starts from the stored balance.
+  ProductionEngine();
+
+  // Stores (a copy of) the callback, replacing the previous one.
+  void setTapLessonDoneCallback(TapLessonDoneCallback callback) { tapLessonDone_ = std::move(callback); }
+
+  // Adds a frame's time to the tick and ball-step timers.
+  void advance(float dt);
+  // Re-reads the balance and returns the rate producing now: the stored rate, x 3/2 while the share boost lasts.
+  platform::BigNumber refresh();
+  // True when the pool is due a ball step at this rate; restarts the step timer then.
+  bool ballStepDue(const platform::BigNumber& rate);
+  // Runs the production tick once more than 0.1 s has passed; returns the rate label's new text, if any.
+  std::optional<std::string> tickIfDue(const platform::BigNumber& rate);
+  // One production tick at a rate; returns the rate label's new text, none while melting an empty stock.
+  std::optional<std::string> runTick(const platform::BigNumber& rate);
+
+  // Credits (or, during a chimney or water fault, debits) an amount in hundredths of a ball.
+  void increaseCount(platform::BigNumber amount);
+  // Whole balls one tap yields at the stored tap-tool level.
+  platform::BigNumber tapYield() const;
+  // Credits a tap that yielded perTap whole balls and counts it.
+  void creditTap(const platform::BigNumber& perTap);
+
+  // The balance in hundredths as last read or written.
+  const platform::BigNumber& balance() const { return balance_; }
+
+ private:
+  platform::BigNumber balance_;
+  // The balance the pool last followed at a slow rate.
+  platform::BigNumber shownBalance_;
+  float tickTimer_ = 0;
+  float ballStepTimer_ = 0;
+  TapLessonDoneCallback tapLessonDone_;
+};
