@@ -63,6 +63,8 @@ class GiftFixture : public ::testing::Test {
     ASSERT_NE(layer, nullptr);
     gifts = scene->addChild(std::move(layer), 0, "giftLayer");
     app.stage().runWithScene(std::move(scene));
+    // A scene that replaces another one runs from the next frame.
+    app.step();
   }
   // Builds the screen for a player who has an identity already and answers its first month.
   void buildWithMonth(const std::string& records, const std::string& udid = "player-1") {
