@@ -157,13 +157,7 @@ class Canvas:
         if opacity < 1.0:
             src = src.copy()
             src.putalpha(src.getchannel("A").point(lambda v: round(v * opacity)))
-        left, top = round(x * self.px), round(y * self.px)
-        cx0, cy0 = max(left, 0), max(top, 0)
-        cx1 = min(left + src.width, self.image.width)
-        cy1 = min(top + src.height, self.image.height)
-        if cx0 < cx1 and cy0 < cy1:
-            self.image.alpha_composite(src.crop((cx0 - left, cy0 - top, cx1 - left, cy1 - top)),
-                                       (cx0, cy0))
+        self._composite_at(src, round(x * self.px), round(y * self.px))
 
     def transformed(self, angle=0.0, grey=False, darken=0.0, shift=(0.0, 0.0)):
         """A copy rotated about its centre, optionally desaturated, darkened or moved."""
@@ -181,6 +175,35 @@ class Canvas:
             img = Image.merge("RGBA", (*rgb.split(), alpha))
         out.image.alpha_composite(img, (round(shift[0] * self.px), round(shift[1] * self.px)))
         return out
+
+    def taller(self, extra):
+        """An empty canvas of the same width and zoom with extra units of room above."""
+        zoom = self.px / PX
+        return Canvas(self.size_pt[0], self.size_pt[1] + extra * zoom, zoom=zoom)
+
+    def paste_fitted(self, other, extra, anchor, margin):
+        """Draws a canvas made by taller(extra) onto this one, its lower part
+        over this canvas, shrunk about anchor (a point of this canvas) just
+        enough that nothing drawn on it comes within margin of the top edge."""
+        box = other.image.getchannel("A").getbbox()
+        if box is None:
+            return
+        ax, ay = anchor[0] * self.px, anchor[1] * self.px
+        lowered = extra * self.px  # how much lower everything sits on the taller canvas
+        drawn_top = box[1] - lowered
+        scale = min(1.0, (ay - margin * self.px) / (ay - drawn_top)) if drawn_top < ay else 1.0
+        image = other.image
+        if scale < 1.0:
+            image = image.resize((round(image.width * scale), round(image.height * scale)),
+                                 Image.Resampling.LANCZOS)
+        self._composite_at(image, round(ax - ax * scale), round(ay - (ay + lowered) * scale))
+
+    def _composite_at(self, image, left, top):
+        """Draws an image with its top-left pixel at (left, top), cut to the canvas."""
+        cx0, cy0 = max(left, 0), max(top, 0)
+        cx1, cy1 = min(left + image.width, self.image.width), min(top + image.height, self.image.height)
+        if cx0 < cx1 and cy0 < cy1:
+            self.image.alpha_composite(image.crop((cx0 - left, cy0 - top, cx1 - left, cy1 - top)), (cx0, cy0))
 
     def blank_like(self):
         """An empty canvas of the same size and zoom."""

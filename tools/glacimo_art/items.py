@@ -118,9 +118,16 @@ def treat(c, index, cx=20.0, base=37.0, scale=1.0):
     _topping(c, topping, cx, tops[-1])
 
 
+# Room above a flavour picture for its tallest toppings (a wand, bubbles, a star).
+TOPPING_ROOM = 16
+
+
 def flavour_picture(c, index):
+    """A treat standing on its shadow, shrunk where its topping would not fit the square."""
     c.fill(Ellipse(7, 34, 33, 39), P.OUTLINE, 0.15)
-    treat(c, index)
+    tall = c.taller(TOPPING_ROOM)
+    treat(tall, index, base=37.0 + TOPPING_ROOM)
+    c.paste_fitted(tall, TOPPING_ROOM, anchor=(20.0, 37.0), margin=1.5)
 
 
 def tier_stars(c, count, cy=36.5):

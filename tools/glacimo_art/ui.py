@@ -20,7 +20,10 @@ def panel(c, x0, y0, x1, y1, colour, radius=8.0, border=P.OUTLINE, rim=2.0, shad
         c.shadow(outer, 0, 1.0, 1.0, 0.2)
     c.blob(outer, P.lighter(colour, 0.45), outline=border, width=1.3)
     c.fill(RoundRect(x0 + rim, y0 + rim, x1 - rim, y1 - rim, max(radius - rim, 1)), colour)
-    c.fill(RoundRect(x0 + radius, y0 + rim, x1 - radius, y0 + rim + 1.2, 0.6), P.WHITE, 0.45)
+    # The gloss sits a little below the face's top edge: touching it, it took
+    # the rim's colour and read as a notch where it met the rounded corners.
+    gloss_top = y0 + rim + min(0.9, rim * 0.3)
+    c.fill(RoundRect(x0 + radius, gloss_top, x1 - radius, gloss_top + 1.2, 0.6), P.WHITE, 0.45)
 
 
 def nine_slice_frame(c, colour, radius=None, rim=None):
