@@ -2,7 +2,6 @@
 // glacimo-server over 127.0.0.1: first start, records, a claim, a second
 // claim refused, and the month arrows.
 #ifdef GLACIMO_WITH_GAME_CLIENT
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,8 +79,9 @@ TEST_F(GameAgainstServer, FirstStartClaimSecondClaimAndMonthArrows) {
   const std::string udid = app.store.getString(GameData::KEY_UDID, "");
   EXPECT_TRUE(server::isIdentity(udid)) << udid;
   EXPECT_EQ(title(), monthTitle(0));
-  // The banner's picture came from the server's pictures folder.
-  EXPECT_THAT(server_->log(), testing::HasSubstr("GET /pictures/banner.png 200"));
+  // The banner's picture came from the server's pictures folder (its log line follows the reply).
+  EXPECT_TRUE(pumpUntil([this] { return server_->log().find("GET /pictures/banner.png 200") != std::string::npos; }))
+      << server_->log();
 
   const std::time_t now = std::time(nullptr);
   std::tm today{};

@@ -35,7 +35,16 @@ class HttpTest : public testing::Test {
     thread_.join();
   }
 
-  std::vector<std::string> logLines() {
+  // The log lines once there are at least count of them (or after 5 s): the
+  // server writes a request's line just after its reply has gone out.
+  std::vector<std::string> logLines(std::size_t count) {
+    for (int i = 0; i < 500; ++i) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (log_.size() >= count) return log_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const std::lock_guard lock(mutex_);
     return log_;
   }
@@ -108,7 +117,7 @@ TEST_F(HttpTest, OneLogLineARequestWithoutTheIdentity) {
   ASSERT_TRUE(client_->Get("/api/v1/records.json?month_offset=-1&udid=" + udid));
   ASSERT_TRUE(client_->Get("/pictures/missing.png"));
   ASSERT_TRUE(client_->Get("/api/v1/today_gift.json?udid=" + udid + "%0AGET%20/forged%20200"));
-  const auto lines = logLines();
+  const auto lines = logLines(3);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_THAT(lines[0], testing::MatchesRegex(R"(GET /api/v1/records\.json 200 [0-9]+\.[0-9][0-9] ms)"));
   EXPECT_THAT(lines[1], testing::MatchesRegex(R"(GET /pictures/missing\.png 404 .* ms)"));
