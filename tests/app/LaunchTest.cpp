@@ -10,6 +10,7 @@
 #include "production/GameLayer.h"
 #include "social/InfoLayer.h"
 #include "state/GameData.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -43,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{{480, 800}, 0.6f, {480, 800}, {"sd"}, "screen width 480.000000 height 800.000000"},
         DisplayCase{{960, 1440}, 3.0f, {320, 480}, {"xhd", "hd", "sd"}, "screen width 960.000000"},
         DisplayCase{{720, 960}, 2.0f, {320, 480}, {"hd", "sd"}, "screen width 720.000000"},
-        DisplayCase{{540, 959}, 480.0f / 959, {540, 959}, {"sd"}, "screen width 540.000000"}));
+        DisplayCase{{540, 959}, 480.0f / 959, {540, 959}, {"sd"}, "screen width 540.000000"}),
+    [](const ::testing::TestParamInfo<DisplayCase>& testCase) {
+      const platform::Size frame = testCase.param.frame;
+      return "Frame" + std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));
+    });
 
 TEST(Launch, MakesAViewTitledWithTheGamesNameWhenThePlatformHasNone) {
   platform::TestApp app({720, 1280});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/CommandLine.h"
+#include "tests/support/TestSupport.h"
 
 namespace platform {
 namespace {
@@ -104,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--server", "http://bad_host"}, "--server"},
                     BadCommandLine{{"--server", "http://localhost:0"}, "--server"},
                     BadCommandLine{{"--server", "http://localhost:65536"}, "--server"},
-                    BadCommandLine{{"--server=https://host/api"}, "--server"}));
+                    BadCommandLine{{"--server=https://host/api"}, "--server"}),
+    // Named by the flag and the case's place: some values are paths or addresses.
+    [](const testing::TestParamInfo<BadCommandLine>& testCase) {
+      return test_support::caseName(testCase.param.arguments.front() + " " + std::to_string(testCase.index));
+    });
 
 TEST(CommandLine, ServerComesFromTheFlagElseTheEnvironment) {
   const CommandLine fromVariable = parseCommandLine({}, "/a", "http://127.0.0.1:8080");

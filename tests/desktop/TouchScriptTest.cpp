@@ -4,6 +4,7 @@
 
 #include "platform/sdl/ScriptPlayer.h"
 #include "platform/sdl/TouchScript.h"
+#include "tests/support/TestSupport.h"
 
 namespace platform {
 namespace {
@@ -54,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchScriptErrors,
                                          BadLine{"1 drag 1 2 3 4 0", "duration"},
                                          BadLine{"1 drag 1 2 3 4 1e7", "at most an hour"},
                                          BadLine{"1 drag 1 2 3 4 3600.5", "at most an hour"},
-                                         BadLine{"1 background now", "takes nothing after it"}, BadLine{"5", "expected"}));
+                                         BadLine{"1 background now", "takes nothing after it"}, BadLine{"5", "expected"}),
+                         [](const testing::TestParamInfo<BadLine>& testCase) {
+                           return test_support::caseName("Line " + testCase.param.text);
+                         });
 
 TEST(TouchScript, ADragMayLastAsLongAsTheRunAndNoLonger) {
   EXPECT_FALSE(parseTouchScript("0 drag 1 2 3 4 5\n", "s.txt", 5.0).error);

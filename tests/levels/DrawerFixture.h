@@ -16,6 +16,9 @@
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
+#include "tests/support/TestSupport.h"
+
+using test_support::centreOf;
 
 // The flavour drawer on a 320 x 480 screen of its own (design points =
 // pixels, the "sd" art), above a plain layer that counts the touches that
@@ -56,11 +59,6 @@ class DrawerFixture : public ::testing::Test {
   int level(int flavour) { return app.store.getInteger(GameData::rowLevelKey(flavour)); }
   int step() { return app.store.getInteger(GameData::KEY_TUTORIAL_STEP); }
 
-  // The centre of a node's box in world points.
-  static platform::Vec2 centreOf(const platform::Node* node) {
-    const platform::Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
-  }
   platform::Node* handle() { return app.find("drawerHandle"); }
   platform::Node* part(const char* name) { return dialog->findByName(name); }
   // Taps the handle and lets the drawer settle.

@@ -11,15 +11,13 @@
 #include "platform/testing/TestApp.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using platform::Vec2;
 
-Vec2 centreOf(const platform::Node* node) {
-  const platform::Rect box = node->worldBoundingBox();
-  return {box.midX(), box.midY()};
-}
+using test_support::centreOf;
 
 // The whole game on a phone whose visible area is narrower than the design
 // area, so the drawer is laid out from a visible origin that is not (0, 0).

@@ -8,6 +8,7 @@
 #include "platform/core/Animation.h"
 #include "platform/core/Sprite.h"
 #include "tests/platform/SceneFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -58,7 +59,10 @@ TEST_P(FrameLengthTest, PathEndsAtTheSumAfterItsDuration) {
   EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FrameLengthTest, testing::Values(1.0f / 60, 1.0f / 30, 1.0f / 50, 0.1f, 2.3f));
+INSTANTIATE_TEST_SUITE_P(Frames, FrameLengthTest, testing::Values(1.0f / 60, 1.0f / 30, 1.0f / 50, 0.1f, 2.3f),
+                         [](const testing::TestParamInfo<float>& testCase) {
+                           return test_support::caseName("Frames " + test_support::seconds(testCase.param));
+                         });
 
 TEST_F(ActionTest, TimeLeftOverAtABoundaryGoesToTheNextActionInTheSameFrame) {
   node->runAction(machinePath());

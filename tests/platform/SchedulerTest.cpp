@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/platform/SceneFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Delays, ScheduleOnceTiming,
                                          OnceCase{0.6f, 0.25f, 2, 0.75f},    // between frames: told the real time
                                          OnceCase{0.3f, 1.0f / 50, 14, 0.3f},  // 15 float frames of 0.02 s
                                          OnceCase{1.0f, 1.0f / 60, 59, 1.0f},
-                                         OnceCase{0, 1.0f / 60, 0, 1.0f / 60}));
+                                         OnceCase{0, 1.0f / 60, 0, 1.0f / 60}),
+                         [](const testing::TestParamInfo<OnceCase>& testCase) {
+                           return test_support::caseName("Delay " + test_support::seconds(testCase.param.delay) +
+                                                         " Frames " + test_support::seconds(testCase.param.dt));
+                         });
 
 TEST_F(SchedulerTest, SameKeyReplacesTheEarlierCall) {
   std::vector<std::string> calls;

@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "tests/platform/SheetFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ TEST_P(SheetFormat, ReadsRectOffsetRotationAndSourceSizeOfEveryFrame) {
   EXPECT_EQ(cache().spriteFrameByName("nothing.png"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SheetFormat, testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Formats, SheetFormat, testing::Values(2, 3), [](const testing::TestParamInfo<int>& testCase) {
+  return "Format" + std::to_string(testCase.param);
+});
 
 // Sheets that cannot be used: loading fails with a log line naming what is wrong.
 struct BrokenSheet {

@@ -7,6 +7,7 @@
 #include "platform/core/Sprite.h"
 #include "platform/testing/RecordingRenderer.h"
 #include "tests/platform/SheetFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -53,7 +54,10 @@ TEST_P(ContentScale, SizesAndDrawsPicturesInPoints) {
 // The trimmed 20 x 10 part sits at (2 + 1, 2 - 2) in the 24 x 14 box centred on (100, 100).
 INSTANTIATE_TEST_SUITE_P(Factors, ContentScale,
                          testing::Values(ScaleCase{1, {24, 14}, {40, 20}, {{91, 93}, {20, 10}}},
-                                         ScaleCase{2, {12, 7}, {20, 10}, {{95.5f, 96.5f}, {10, 5}}}));
+                                         ScaleCase{2, {12, 7}, {20, 10}, {{95.5f, 96.5f}, {10, 5}}}),
+                         [](const testing::TestParamInfo<ScaleCase>& testCase) {
+                           return test_support::caseName("Factor " + test_support::seconds(testCase.param.factor));
+                         });
 
 TEST_F(SpriteTest, ChangingTheFrameChangesTheContentSize) {
   auto sprite = Sprite::createWithSpriteFrameName("plain.png");

@@ -13,6 +13,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "tests/platform/PictureFiles.h"
 #include "tests/platform/ResourceFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -247,7 +248,10 @@ TEST_P(ListMargins, StacksItemsFromTheTopWithTheMarginBetweenNeighbours) {
   EXPECT_FLOAT_EQ(list->itemAt(2)->position().y, 0);  // the last item at the bottom of the content
 }
 
-INSTANTIATE_TEST_SUITE_P(Margins, ListMargins, testing::Values(0.0f, 1.0f, 5.0f));
+INSTANTIATE_TEST_SUITE_P(Margins, ListMargins, testing::Values(0.0f, 1.0f, 5.0f),
+                         [](const testing::TestParamInfo<float>& testCase) {
+                           return test_support::caseName("Margin " + test_support::seconds(testCase.param));
+                         });
 
 TEST_F(ListViewTest, ShortListStartsAtTheTop) {
   platform::ListView* list = addList(1, {30});

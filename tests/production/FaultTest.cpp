@@ -4,6 +4,7 @@
 
 #include "platform/core/Sprite.h"
 #include "platform/widgets/Button.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -191,5 +192,73 @@ TEST_F(Faults, StepSevenForcesAChimneyFaultOnTheFirstFrame) {
   EXPECT_TRUE(shown("tut_page_5.png"));
   EXPECT_EQ(alarmsLooping("Audio/broken_mach_2.wav"), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// The three kinds with buttons, written out here rather than taken from the
+// factory's own table, so a button or tool wired to the wrong kind fails.
+struct KindCase {
+  const char* name;
+  const char* flag;
+  const char* tool;
+  const char* sound;
+  const char* button;
+};
+void PrintTo(const KindCase& kind, std::ostream* out) { *out << kind.name; }
+
+const std::vector<KindCase> kKinds{
+    {"Machine", GameData::KEY_MACH_ERROR, GameData::KEY_FIX_MACH, "broken_mach_1.wav", "machineRepairButton"},
+    {"Chimney", GameData::KEY_CH_ERROR, GameData::KEY_FIX_CHIM, "broken_mach_2.wav", "chimneyRepairButton"},
+    {"Water", GameData::KEY_WATER_ERROR, GameData::KEY_FIX_WATER, "broken_mach_3.wav", "waterRepairButton"},
+};
+
+class EachKind : public Faults, public ::testing::WithParamInterface<KindCase> {
+ protected:
+  void start(const KindCase& kind) {
+    factory->saveError(kind.flag, kind.tool, kind.sound, true);
+    app.step();
+  }
+  void end(const KindCase& kind) {
+    factory->saveError(kind.flag, kind.tool, kind.sound, false);
+    app.step();
+  }
+};
+
+TEST_P(EachKind, ItsRepairButtonEndsItsOwnFaultAndNoOther) {
+  launchAtStep(15);
+  const KindCase& own = GetParam();
+  for (const KindCase& other : kKinds) {
+    if (std::string(other.name) == own.name) continue;
+    start(other);
+    press(own.button);
+    EXPECT_TRUE(app.store.getBool(other.flag)) << own.button << " ended the " << other.name << " fault";
+    end(other);
+  }
+  start(own);
+  press(own.button);
+  EXPECT_FALSE(app.store.getBool(own.flag));
+  // Every press counts a repair, whether or not its kind was broken.
+  EXPECT_EQ(count(GameData::KEY_FIX_COUNT), static_cast<int>(kKinds.size()));
+}
+
+TEST_P(EachKind, OneHeldToolPreventsOnlyItsOwnFault) {
+  launchAtStep(15);
+  const KindCase& own = GetParam();
+  app.store.setInteger(own.tool, 1);
+  for (const KindCase& other : kKinds) {
+    if (std::string(other.name) == own.name) continue;
+    start(other);
+    EXPECT_TRUE(app.store.getBool(other.flag)) << "the " << own.name << " tool prevented a " << other.name << " fault";
+    EXPECT_EQ(count(own.tool), 1);
+    end(other);
+  }
+  start(own);
+  EXPECT_FALSE(app.store.getBool(own.flag));
+  EXPECT_EQ(count(own.tool), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EachKind, ::testing::ValuesIn(kKinds), test_support::ByName{});
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/production/FactoryFixture.h"
 
 #include "platform/widgets/Button.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -82,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, RestoredTutorialStep,
                                            StepPages{9, "", false, true}, StepPages{10, "tut_page_6.png", true, false},
                                            StepPages{11, "tut_page_7.png", true, false},
                                            StepPages{13, "tut_page_8.png", true, false},
-                                           StepPages{15, "", false, false}));
+                                           StepPages{15, "", false, false}),
+                         [](const ::testing::TestParamInfo<StepPages>& testCase) {
+                           return "Step" + std::to_string(testCase.param.step);
+                         });
 
 TEST_F(FactoryFixture, AStoredStepOfFourteenBecomesFifteenWithoutAPage) {
   app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 14);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/TestSupport.h"
 
 using platform::BigNumber;
 
@@ -27,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, InsertSep,
                                          TextCase{"123456", "123,456"}, TextCase{"1234567", "1,234,567"},
                                          TextCase{"1000000000000", "1,000,000,000,000"},
                                          TextCase{"123456789012345678901234567890",
-                                                  "123,456,789,012,345,678,901,234,567,890"}));
+                                                  "123,456,789,012,345,678,901,234,567,890"}),
+                         [](const testing::TestParamInfo<TextCase>& testCase) {
+                           return test_support::caseName(std::string("Digits ") + testCase.param.input);
+                         });
 
 // A BigNumber given as text and the text a display format makes of it.
 struct DisplayCase {
