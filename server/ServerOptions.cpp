@@ -89,6 +89,15 @@ const std::map<std::string, Rule>& rules() {
          o.http.threads = *threads;
          return std::nullopt;
        }},
+      {"--database-connections",
+       [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
+         const auto connections = wholeNumber(v);
+         if (!connections || *connections < 1 || *connections > kMaxThreads) {
+           return "--database-connections wants 1 to 1024, not \"" + v + "\"";
+         }
+         o.databaseConnections = *connections;
+         return std::nullopt;
+       }},
       {"--ready-file",
        [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
          if (v.empty()) return std::string("--ready-file wants a path");
@@ -136,6 +145,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, const Envi
   return ParsedOptions{std::move(options), false, ""};
 }
 
+int databaseConnectionsOf(const ServerOptions& options) {
+  if (options.databaseConnections) return *options.databaseConnections;
+  return isPostgresAddress(options.database) ? kPostgresConnections : options.http.threads;
+}
+
 std::string siteUrlOf(const ServerOptions& options, int boundPort) {
   if (!options.siteUrl.empty()) return options.siteUrl;
   const bool ipv6 = options.http.host.find(':') != std::string::npos;
@@ -155,6 +169,9 @@ pictures as files.
                          missing) or a PostgreSQL address postgresql://USER@HOST/NAME;
                          default from $GLACIMO_SERVER_DATABASE when set. A
                          password goes in PGPASSWORD or a PGPASSFILE, never here
+  --database-connections N
+                         database connections open at once, 1 to 1024
+                         (default 16 for PostgreSQL, one per thread for SQLite)
   --schedule FILE        the gift schedule, JSON (default schedule.json)
   --pictures DIR         the folder of coupon and banner pictures (default pictures)
   --site-url URL         the scheme and host players reach this server at, used

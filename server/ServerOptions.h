@@ -15,6 +15,9 @@ struct ServerOptions {
   HttpSettings http;
   // A SQLite file, or a postgresql:// (postgres://) address.
   std::string database = "glacimo-server.db";
+  // Database connections open at once; unset: kPostgresConnections for
+  // PostgreSQL, one per thread for SQLite.
+  std::optional<int> databaseConnections;
   std::filesystem::path schedule = "schedule.json";
   std::filesystem::path pictures = "pictures";
   // The scheme and host players reach the server at; empty: http://LISTEN-ADDRESS.
@@ -47,5 +50,12 @@ std::string siteUrlOf(const ServerOptions& options, int boundPort);
 
 // Whether database names a PostgreSQL database rather than a SQLite file.
 bool isPostgresAddress(const std::string& database);
+
+// How many connections to PostgreSQL a server holds unless told: a few
+// processes stay well inside PostgreSQL's default limit of 100.
+constexpr int kPostgresConnections = 16;
+
+// The number of database connections the options call for.
+int databaseConnectionsOf(const ServerOptions& options);
 
 }  // namespace server

@@ -100,7 +100,7 @@ int runProgram(const std::vector<std::string>& arguments) {
     return kBadSetting;
   }
   try {
-    const auto store = openStore(options.database, static_cast<std::size_t>(options.http.threads));
+    const auto store = openStore(options.database, static_cast<std::size_t>(databaseConnectionsOf(options)));
     return serve(options, schedule, *store, pictures, log);
   } catch (const StoreError& error) {
     log(std::string("cannot start: ") + error.what());

@@ -51,9 +51,9 @@ class ProgramTest : public testing::Test {
 TEST_F(ProgramTest, HelpDocumentsEveryFlag) {
   std::string output;
   EXPECT_EQ(runServerToEnd(folder_.path(), {"--help"}, &output), 0);
-  for (const char* flag : {"--listen", "--database", "--schedule", "--pictures", "--site-url", "--time-zone",
-                           "--threads", "--ready-file", "--check-schedule", "--help", "SIGTERM", "SIGHUP",
-                           "GLACIMO_SERVER_DATABASE", "PGPASSWORD"}) {
+  for (const char* flag : {"--listen", "--database", "--database-connections", "--schedule", "--pictures",
+                           "--site-url", "--time-zone", "--threads", "--ready-file", "--check-schedule", "--help",
+                           "SIGTERM", "SIGHUP", "GLACIMO_SERVER_DATABASE", "PGPASSWORD"}) {
     EXPECT_THAT(output, HasSubstr(flag));
   }
 }
@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadStart{"ListenWithoutPort", {"--listen", "127.0.0.1"}, "--listen wants ADDRESS:PORT"},
                     BadStart{"PortTooLarge", {"--listen", "127.0.0.1:70000"}, "--listen wants"},
                     BadStart{"NoThreads", {"--threads", "0"}, "--threads wants 1 to 1024"},
+                    BadStart{"NoDatabaseConnections", {"--database-connections", "0"},
+                             "--database-connections wants 1 to 1024"},
                     BadStart{"MissingValue", {"--schedule"}, "--schedule wants a value"},
                     BadStart{"SiteUrlWithPath", {"--site-url", "https://example.com/gifts"}, "--site-url wants"},
                     BadStart{"PasswordInTheAddress", {"--database", "postgresql://gifts:hunter2@db.example/gifts"},
