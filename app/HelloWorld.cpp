@@ -1,5 +1,6 @@
 #include "app/HelloWorld.h"
 
+#include "app/TabBarLayer.h"
 #include "gifts/GiftLayer.h"
 #include "production/GameLayer.h"
 #include "shop/ShopLayer.h"
@@ -46,29 +47,41 @@ bool HelloWorld::init() {
     addChild(std::move(background), 0, "main_background");
   }
 
-  auto gameLayer = GameLayer::create();
-  auto giftLayer = GiftLayer::create();
-  if (gameLayer) {
-    gameLayer->setWorld({[this](bool shown) { showError(shown); }, [this] { updateTab(); }});
-    gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
-  }
-  // Made in the game's order, added in drawing order; only the production screen shows at start.
-  if (auto shop = ShopLayer::create()) {
-    shop->setVisible(false);
-    shopLayer_ = addChild(std::move(shop), 0, "shopLayer");
-  }
-  if (auto infoLayer = InfoLayer::create()) {
-    infoLayer->setVisible(false);
-    infoLayer_ = addChild(std::move(infoLayer), 0, "infoLayer");
-  }
-  if (giftLayer) {
-    giftLayer->setVisible(false);
-    giftLayer_ = addChild(std::move(giftLayer), 0, "giftLayer");
-  }
+  createScreens();
   return true;
 }
 
-// The tab bar is not part of the game yet; until it is, there is nothing to tell.
-void HelloWorld::showError(bool) {}
+void HelloWorld::createScreens() {
+  auto gameLayer = GameLayer::create();
+  auto tabBar = TabBarLayer::create();
+  auto giftLayer = GiftLayer::create();
+  auto shopLayer = ShopLayer::create();
+  auto infoLayer = InfoLayer::create();
+  if (gameLayer) gameLayer->setWorld({[this](bool shown) { showError(shown); }, [this] { updateTab(); }});
+  if (giftLayer) giftLayer->setVisible(false);
+  if (shopLayer) shopLayer->setVisible(false);
+  if (infoLayer) infoLayer->setVisible(false);
+  // Made in the game's order, added in drawing order: only the production screen shows at start,
+  // and the tab bar, added last, draws over every screen.
+  gameLayer_ = addChild(std::move(gameLayer), 0, "gameLayer");
+  shopLayer_ = addChild(std::move(shopLayer), 0, "shopLayer");
+  infoLayer_ = addChild(std::move(infoLayer), 0, "infoLayer");
+  giftLayer_ = addChild(std::move(giftLayer), 0, "giftLayer");
+  tabBar_ = addChild(std::move(tabBar), 0, "tabBar");
+  if (!tabBar_) return;
+  TabBarLayer::Screens screens;
+  if (gameLayer_) screens.game = {gameLayer_, [game = gameLayer_] { game->update_all_level_row(); }};
+  if (shopLayer_) screens.shop = {shopLayer_, [shop = shopLayer_] { shop->updateToolDisplay(); }};
+  if (infoLayer_) screens.info = {infoLayer_, [info = infoLayer_] { info->update_disp(); }};
+  // The calendar keeps itself up to date from its server replies.
+  if (giftLayer_) screens.gift = {giftLayer_, {}};
+  tabBar_->setScene(std::move(screens));
+}
 
-void HelloWorld::updateTab() {}
+void HelloWorld::showError(bool shown) {
+  if (tabBar_) tabBar_->showError(shown);
+}
+
+void HelloWorld::updateTab() {
+  if (tabBar_) tabBar_->updateTab();
+}

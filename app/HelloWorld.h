@@ -8,9 +8,11 @@ class GameLayer;
 class GiftLayer;
 class InfoLayer;
 class ShopLayer;
+class TabBarLayer;
 
-// The main scene's layer: it creates the game's screens once, starts the
-// music, and relays the production screen's calls to the tab bar.
+// The main scene's layer: it creates the game's screens and the tab bar
+// once, starts the music, and relays the production screen's calls to the
+// tab bar.
 class HelloWorld : public platform::Layer {
  public:
   // A new scene holding one main layer.
@@ -28,6 +30,8 @@ class HelloWorld : public platform::Layer {
   InfoLayer* getInfoLayer() const { return infoLayer_; }
   // The gift calendar.
   GiftLayer* getGiftLayer() const { return giftLayer_; }
+  // The tab bar along the bottom.
+  TabBarLayer* getTabBar() const { return tabBar_; }
   // Shows or hides the tab bar's fault indicator.
   void showError(bool shown);
   // Enables the tab buttons the tutorial step allows.
@@ -36,8 +40,12 @@ class HelloWorld : public platform::Layer {
   const char* className() const override { return "HelloWorld"; }
 
  private:
+  // The screens in the order they are made, each once, and the tab bar that switches between them.
+  void createScreens();
+
   GameLayer* gameLayer_ = nullptr;
   ShopLayer* shopLayer_ = nullptr;
   InfoLayer* infoLayer_ = nullptr;
   GiftLayer* giftLayer_ = nullptr;
+  TabBarLayer* tabBar_ = nullptr;
 };

@@ -89,6 +89,9 @@ class GameData {
   // counts; re-entrant so one locked operation may call another. Take it
   // through a StateChange, which makes the change one store transaction too.
   static inline platform::RecursiveMutex s_mutex;
+  // The host program's activity class, whose static methods the game calls
+  // ("showGAD" for an advertisement, "shareLine" for a LINE share).
+  static constexpr const char* HOST_ACTIVITY = "com/glacimo/factory/AppActivity";
   // The Facebook plug-in, set by the main scene; not owned.
   static inline platform::FacebookShare* FB_AGENT = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Sprite.h"
 #include "platform/testing/TestApp.h"
+#include "platform/widgets/MenuItem.h"
 #include "production/BallLayer.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
@@ -43,6 +44,7 @@ class Tutorial : public ::testing::Test {
     app.touchEnd({box.midX(), box.midY()});
   }
   void tapOn(const std::string& name) { tapOn(app.find(name)); }
+  bool tabEnabled(const std::string& picture) { return app.find<platform::MenuItem>(picture)->isEnabled(); }
   void tapPool() { app.tap(factory->pool()->position()); }
   // Opens the drawer with a tap on its handle and waits for it to settle.
   void openDrawer() {
@@ -110,8 +112,21 @@ TEST_F(Tutorial, LeadsANewPlayerFromTheFirstPageToTheEnd) {
   EXPECT_FALSE(app.store.getBool(GameData::KEY_CH_ERROR));
   EXPECT_TRUE(shown("tut_page_6.png"));
 
+  EXPECT_FALSE(tabEnabled("btn_info_nor.png"));
   tapOn("tutConfirmButton");
   EXPECT_EQ(step(), 11);
+  EXPECT_TRUE(shown("tut_page_7.png"));
+  // The statistics tab now works; the shop and the gifts wait for the end.
+  EXPECT_TRUE(tabEnabled("btn_info_nor.png"));
+  EXPECT_FALSE(tabEnabled("btn_tool_nor.png"));
+  EXPECT_FALSE(tabEnabled("btn_gift_nor.png"));
+  app.step();
+  tapOn("btn_info_nor.png");
+  app.step();
+  EXPECT_TRUE(shown("infoLayer"));
+  EXPECT_FALSE(shown("tut_page_7.png"));
+  tapOn("btn_home_nor.png");
+  app.step();
   EXPECT_TRUE(shown("tut_page_7.png"));
   const BigNumber beforeReward = readStoredNumber(app.store, GameData::KEY_TOTAL_BALL);
   tapOn("tutConfirmButton");
@@ -123,9 +138,21 @@ TEST_F(Tutorial, LeadsANewPlayerFromTheFirstPageToTheEnd) {
   EXPECT_EQ(app.store.getInteger(GameData::rowLevelKey(1)), 1);
   EXPECT_EQ(step(), 13);
   EXPECT_TRUE(shown("tut_page_8.png"));
+  EXPECT_FALSE(tabEnabled("btn_tool_nor.png"));
+  EXPECT_FALSE(tabEnabled("btn_gift_nor.png"));
   tapOn("gameTutConfirmButton");
   EXPECT_EQ(step(), 15);
   EXPECT_FALSE(shown("tut_page_8.png"));
+  EXPECT_TRUE(tabEnabled("btn_tool_nor.png"));
+  EXPECT_TRUE(tabEnabled("btn_gift_nor.png"));
+  app.step();
+  tapOn("btn_tool_nor.png");
+  app.step();
+  EXPECT_TRUE(shown("shopLayer"));
+  tapOn("btn_gift_nor.png");
+  app.step();
+  EXPECT_TRUE(shown("giftLayer"));
+  EXPECT_FALSE(shown("shopLayer"));
 }
 
 TEST_F(Tutorial, StepElevenWithTheSecondFlavourBoughtGoesStraightToTheLastPage) {
