@@ -1,14 +1,13 @@
 #include "production/ProductionEngine.h"
 
 #include <array>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/services/Clock.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "state/GameData.h"
+#include "state/ShareBoost.h"
 #include "state/StateChange.h"
 #include "state/StoredNumber.h"
 #include "state/TutorialStep.h"
@@ -59,9 +58,7 @@ BigNumber ProductionEngine::refresh() {
   BigNumber rate = readStoredNumber(store(), GameData::KEY_TOTAL_BIRTH);
   balance_ = readStoredNumber(store(), GameData::KEY_TOTAL_BALL);
   // The share boost follows the wall clock, even across time in the background.
-  const std::int64_t now = platform::services().clock().unixSeconds();
-  const std::int64_t boostEnd = std::strtoll(store().getString(GameData::KEY_SHARE_POWER, "0").c_str(), nullptr, 10);
-  if (now < boostEnd) rate = rate * 3 / 2;
+  if (share_boost::isBoosting(store(), platform::services().clock().unixSeconds())) rate = rate * 3 / 2;
   return rate;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
@@ -22,6 +23,19 @@ class ShareDialog : public platform::Layer {
   ~ShareDialog() override;
   bool init() override;
 
+  // Records a completed share: the boost runs from now for three minutes.
+  void completeShare();
+  // Every frame, shown or hidden: the state's text and whether the share buttons work.
+  void update(float dt) override;
+  // The Facebook button: opens Facebook's share dialog; a completed share starts the boost.
+  void shareOnFacebook();
+  // The LINE button: asks the host to share on LINE and starts the boost five seconds later.
+  void shareOnLine();
+  // The answer of Facebook's share dialog: 0 and 2 complete the share, any other code means no Facebook.
+  void facebookResult(int resultCode, const std::string& message);
+  // True from a LINE share until its boost starts.
+  bool isWaitingForLine() const { return waitingForLine_; }
+
   // Claims every touch while shown, so nothing below reacts; one outside the box closes the dialog.
   bool touchBegan(platform::Touch& touch, platform::TouchEvent& event);
   // The end of a claimed touch: nothing more to do.
@@ -35,4 +49,5 @@ class ShareDialog : public platform::Layer {
   platform::Label* statusLabel_ = nullptr;
   platform::Button* facebookButton_ = nullptr;
   platform::Button* lineButton_ = nullptr;
+  bool waitingForLine_ = false;
 };

@@ -123,6 +123,38 @@ TEST_F(FactoryFixture, ShareBoostMultipliesTheRateByThreeHalvesWhileItLasts) {
   EXPECT_EQ(rateText(), "1.0/秒");
 }
 
+struct BoostCase {
+  const char* name;
+  std::string stored;  // the saved end of the share boost
+  const char* rate;    // shown at a rate of 1.0 a second
+  bool logged;         // the saved text is reported as damaged
+};
+
+class StoredShareBoost : public FactoryFixture, public ::testing::WithParamInterface<BoostCase> {};
+
+TEST_P(StoredShareBoost, IsReadStrictlyAndNeverFromFarAhead) {
+  const BoostCase& c = GetParam();
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "10");
+  app.store.setString(GameData::KEY_SHARE_POWER, c.stored);
+  launch();
+  app.run(0.2f);
+  EXPECT_EQ(rateText(), c.rate);
+  EXPECT_EQ(app.logged("is not a time"), c.logged);
+}
+
+const std::int64_t kNow = platform::FakeClock().now;
+
+INSTANTIATE_TEST_SUITE_P(
+    Production, StoredShareBoost,
+    ::testing::Values(BoostCase{"AFreshShare", std::to_string(kNow + 180), "1.5/秒", false},
+                      BoostCase{"AShareThatEnded", std::to_string(kNow), "1.0/秒", false},
+                      BoostCase{"AnEndFartherAheadThanABoost", std::to_string(kNow + 181), "1.0/秒", false},
+                      BoostCase{"PastThe64BitRange", "99999999999999999999", "1.0/秒", true},
+                      BoostCase{"AFutureTimeWithTextAfterIt", std::to_string(kNow + 60) + "xyz", "1.0/秒", true},
+                      BoostCase{"ANegativeTime", "-5", "1.0/秒", true}),
+    [](const ::testing::TestParamInfo<BoostCase>& test) { return std::string(test.param.name); });
+
 TEST_F(FactoryFixture, LossesNeverTakeTheBalanceBelowZeroAndStopCountingAtZero) {
   app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
   app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");

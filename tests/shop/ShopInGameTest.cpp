@@ -89,4 +89,27 @@ TEST_F(ShopInTheGame, ATapToolRaisesTheYieldOfATap) {
   EXPECT_EQ(readStoredNumber(app.store, GameData::KEY_TOTAL_BALL), BigNumber(500));
 }
 
+TEST_F(ShopInTheGame, TheMagicButtonSharesAndTheFactoryProducesHalfAsMuchAgainForThreeMinutes) {
+  writeStoredNumber(app.store, GameData::KEY_TOTAL_BIRTH, BigNumber(10));
+  launch();
+  showShop(true);
+  platform::Node* magic = app.find("magicButton");
+  shop->scrollView()->scrollBy(centreOf(shop->scrollView()).y - centreOf(magic).y);
+  app.tap(centreOf(magic));
+  platform::Node* share = app.find("shareDialog");
+  ASSERT_TRUE(share->isVisible());
+  app.tap(centreOf(app.find("shareFacebookButton")));
+  ASSERT_TRUE(app.facebook.finish(0, ""));
+  app.tap(centreOf(app.find("shareCloseButton")));
+  EXPECT_FALSE(share->isVisible());
+
+  showShop(false);
+  app.run(0.2f);
+  EXPECT_EQ(text("rateLabel"), "1.5/秒");
+  app.clock.now += 180;
+  app.run(0.2f);
+  EXPECT_EQ(text("rateLabel"), "1.0/秒");
+  EXPECT_EQ(text("shareStatus"), "暫時無法加倍\n回復時間還有10:00") << "the hidden dialog counts down too";
+}
+
 }  // namespace
