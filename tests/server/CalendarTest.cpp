@@ -3,6 +3,7 @@
 
 #include "server/CivilDate.h"
 #include "server/ServerCalendar.h"
+#include "tests/support/TestSupport.h"
 
 namespace server {
 namespace {
@@ -12,8 +13,6 @@ struct DateCase {
   const char* text;
   std::optional<CivilDate> expected;
 };
-
-void PrintTo(const DateCase& test, std::ostream* out) { *out << test.name; }
 
 class DateText : public testing::TestWithParam<DateCase> {};
 
@@ -36,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateText,
                                          DateCase{"Slashes", "2026/01/05", std::nullopt},
                                          DateCase{"SignInside", "2026-+1-05", std::nullopt},
                                          DateCase{"TrailingText", "2026-01-05x", std::nullopt}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName{});
 
 struct MonthCase {
   const char* name;
@@ -45,8 +44,6 @@ struct MonthCase {
   CivilDate first;
   int lastDay;
 };
-
-void PrintTo(const MonthCase& test, std::ostream* out) { *out << test.name; }
 
 class MonthOffset : public testing::TestWithParam<MonthCase> {};
 
@@ -66,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MonthCase{"TenYearsBack", {2026, 12, 23}, -120, {2016, 12, 1}, 31},
                     MonthCase{"AYearAhead", {2026, 3, 30}, 12, {2027, 3, 1}, 31},
                     MonthCase{"LeapFebruary", {2024, 3, 1}, -1, {2024, 2, 1}, 29}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName{});
 
 // Sets the process's time zone for one test and puts the system's back after it.
 class TimeZoneTest : public testing::Test {

@@ -11,6 +11,7 @@
 #include "ServerProcess.h"
 #include "StoreBackends.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/TestSupport.h"
 
 namespace server {
 namespace {
@@ -64,8 +65,6 @@ struct BadStart {
   const char* message;
 };
 
-void PrintTo(const BadStart& test, std::ostream* out) { *out << test.name; }
-
 class BadStartTest : public ProgramTest, public testing::WithParamInterface<BadStart> {};
 
 TEST_P(BadStartTest, ExitsWithStatus2AndSaysWhy) {
@@ -94,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadStart{"MissingSchedule", {"--schedule", "absent.json"}, "cannot read absent.json"},
                     BadStart{"ScheduleNamesAMissingPicture", {"--schedule", "broken.json"},
                              "picture \"gone.png\" is not a file"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName{});
 
 TEST_F(ProgramTest, APasswordIsNeverEchoed) {
   std::string output;
@@ -204,7 +203,7 @@ TEST_P(TwoProcessesTest, CreditOnceWhenClaimsArriveAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoProcessesTest, testing::ValuesIn(storeBackends()),
-                         [](const auto& test) { return test.param.name; });
+                         test_support::ByName{});
 
 }  // namespace
 }  // namespace server

@@ -4,6 +4,7 @@
 #include "PictureFiles.h"
 #include "server/ScheduleFile.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/TestSupport.h"
 
 namespace server {
 namespace {
@@ -57,8 +58,6 @@ struct BadSchedule {
   const char* text;
   const char* problem;  // a part of the problem reported
 };
-
-void PrintTo(const BadSchedule& test, std::ostream* out) { *out << test.name; }
 
 class BadScheduleTest : public ScheduleTest, public testing::WithParamInterface<BadSchedule> {};
 
@@ -116,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "banner.picture"},
         BadSchedule{"BannerWithoutLink", R"({"default": {"kind": "none"}, "banner": {"picture": "banner.jpg"}})",
                     "banner: needs \"link\""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName{});
 
 TEST_F(ScheduleTest, EveryProblemIsReportedNotOnlyTheFirst) {
   const ScheduleCheck check = parse(R"({"default": [{"kind": "icecream"}, {"kind": "coupon", "picture": "gone.png"}],

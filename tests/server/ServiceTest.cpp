@@ -6,6 +6,7 @@
 #include "server/Identity.h"
 #include "server/SqliteGiftStore.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/TestSupport.h"
 
 namespace server {
 namespace {
@@ -130,8 +131,6 @@ struct OffsetCase {
   bool answered;
 };
 
-void PrintTo(const OffsetCase& test, std::ostream* out) { *out << test.name; }
-
 class MonthOffsetText : public ServiceTest, public testing::WithParamInterface<OffsetCase> {};
 
 TEST_P(MonthOffsetText, OutsideTheRangeOrMalformedGivesEmptyData) {
@@ -163,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, MonthOffsetText,
                                          OffsetCase{"Empty", "", 0, false},
                                          OffsetCase{"TrailingText", "0abc", 0, false},
                                          OffsetCase{"Blank", " 0", 0, false}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName{});
 
 TEST_F(ServiceTest, TheBannerNamesItsPictureOnTheSiteAddress) {
   EXPECT_EQ(service().ads().body, R"({"data":[]})");

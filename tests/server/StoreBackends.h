@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,6 @@ struct StoreBackend {
   std::string name;
   std::function<std::unique_ptr<TestDatabase>()> makeDatabase;
 };
-
-// Names the backend in test listings.
-inline void PrintTo(const StoreBackend& backend, std::ostream* out) { *out << backend.name; }
 
 // The backends every storage test runs on: SQLite, and PostgreSQL.
 std::vector<StoreBackend> storeBackends();

@@ -9,6 +9,7 @@
 #include "server/Identity.h"
 #include "server/Migration.h"
 #include "server/StoreOpener.h"
+#include "tests/support/TestSupport.h"
 
 namespace server {
 namespace {
@@ -113,7 +114,7 @@ TEST_P(StoreTest, ADatabaseOfANewerSchemaIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(storeBackends()),
-                         [](const auto& test) { return test.param.name; });
+                         test_support::ByName{});
 
 }  // namespace
 }  // namespace server
