@@ -24,8 +24,7 @@ Vec2 centreOf(const platform::Node* node) {
 }
 
 // The whole game on a phone-shaped frame, where the visible area does not
-// start at the design area's origin. The shop is switched to by hand, as
-// the tab bar would.
+// start at the design area's origin; the tab bar switches to the shop and back.
 class ShopInTheGame : public ::testing::Test {
  protected:
   void launch() {
@@ -38,10 +37,11 @@ class ShopInTheGame : public ::testing::Test {
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(shop->isVisible()) << "the main scene creates the shop hidden";
   }
+  // The tab bar's shop tab, or its factory tab to go back.
   void showShop(bool shown) {
-    if (shown) shop->updateToolDisplay();
-    shop->setVisible(shown);
-    game->setVisible(!shown);
+    app.tap(centreOf(app.find(shown ? "btn_tool_nor.png" : "btn_home_nor.png")));
+    ASSERT_EQ(shop->isVisible(), shown);
+    ASSERT_EQ(game->isVisible(), !shown);
   }
   void buyFromCell(int cell) {
     platform::Node* button = app.find("cell_" + std::to_string(cell) + "_button");
@@ -71,7 +71,6 @@ TEST_F(ShopInTheGame, AFlavourMultiplierRaisesTheFactorysRateAndTheFlavourRow) {
   buyFromCell(0);
   EXPECT_EQ(app.store.getInteger(GameData::toolLevelKey(0)), 1);
   showShop(false);
-  game->update_all_level_row();
   app.run(0.2f);
   EXPECT_EQ(text("rateLabel"), "2.0/秒");
   EXPECT_EQ(text("row_0_rate"), "2.0/秒");
