@@ -15,6 +15,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MenuItem.h"
+#include "state/StoredLevel.h"
 #include "state/TutorialStep.h"
 
 using platform::Vec2;
@@ -163,7 +164,7 @@ void LevelLayer::showLevelUpDialog(LevelRowLayer* sender, int rowIndex, const st
 }
 
 void LevelLayer::showNextRow(int rowIndex) {
-  const int level = store().getInteger(GameData::rowLevelKey(rowIndex));
+  const int level = readFlavourLevel(store(), rowIndex);
   const int step = tutorialStep();
   if (level == 1 && rowIndex + 1 < GameData::FLAVOUR_COUNT) {
     row(rowIndex + 1)->update_lv_display();
@@ -175,7 +176,7 @@ void LevelLayer::showNextRow(int rowIndex) {
     store().setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::FIRST_PURCHASE_DONE);
     levelUpDialog_->setVisible(false);
   }
-  if (step == TutorialStep::SECOND_FLAVOUR && store().getInteger(GameData::rowLevelKey(1)) > 0) {
+  if (step == TutorialStep::SECOND_FLAVOUR && readFlavourLevel(store(), 1) > 0) {
     store().setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::LAST_PAGE);
     if (game_.showTut8) game_.showTut8();
   }

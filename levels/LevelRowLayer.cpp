@@ -12,6 +12,7 @@
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
 #include "state/StateChange.h"
+#include "state/StoredLevel.h"
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
 
@@ -94,7 +95,7 @@ void LevelRowLayer::levelUp(platform::Widget*, platform::TouchEventType type) {
 }
 
 void LevelRowLayer::showDialog() {
-  const int level = platform::services().store().getInteger(GameData::rowLevelKey(rowIndex_));
+  const int level = readFlavourLevel(platform::services().store(), rowIndex_);
   const BigNumber price = level_economy::levelPrice(GameData::level_init_cost[rowIndex_], level);
   if (showDialogCallback_) showDialogCallback_(this, rowIndex_, price.toString());
 }
@@ -117,7 +118,7 @@ bool LevelRowLayer::buy(const BigNumber& charge, int rowId) {
   const StateChange change;
   platform::KeyValueStore& store = change.store();
   const std::string levelKey = GameData::rowLevelKey(rowIndex_);
-  const int level = store.getInteger(levelKey);
+  const int level = readFlavourLevel(store, rowIndex_);
 
   BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
   if (balance < charge) return false;
@@ -135,7 +136,7 @@ bool LevelRowLayer::buy(const BigNumber& charge, int rowId) {
 }
 
 bool LevelRowLayer::isLocked() const {
-  return rowIndex_ != 0 && platform::services().store().getInteger(GameData::rowLevelKey(rowIndex_ - 1)) <= 0;
+  return rowIndex_ != 0 && readFlavourLevel(platform::services().store(), rowIndex_ - 1) <= 0;
 }
 
 void LevelRowLayer::update_lv_display() {
@@ -148,7 +149,7 @@ void LevelRowLayer::update_lv_display() {
   if (locked) return;
 
   const platform::KeyValueStore& store = platform::services().store();
-  const int level = store.getInteger(GameData::rowLevelKey(rowIndex_));
+  const int level = readFlavourLevel(store, rowIndex_);
   const int multiplier = level_economy::toolMultiplier(store.getInteger(GameData::toolLevelKey(rowIndex_)));
   // A damaged negative level shows as no production rather than stopping the game.
   const BigNumber rate = level > 0 ? GameData::level_init_birth[rowIndex_] * BigNumber(level) * BigNumber(multiplier)

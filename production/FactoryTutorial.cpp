@@ -7,6 +7,7 @@
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
 #include "state/StateChange.h"
+#include "state/StoredLevel.h"
 #include "state/StoredNumber.h"
 #include "state/TutorialStep.h"
 
@@ -134,7 +135,7 @@ void FactoryTutorial::confirm() {
   if (old != TutorialStep::REWARD_PAGE) return;
   writeStoredNumber(store, GameData::KEY_TOTAL_BALL,
                     readStoredNumber(store, GameData::KEY_TOTAL_BALL) + kTutorialRewardHundredths);
-  if (store.getInteger(GameData::rowLevelKey(1)) > 0) {
+  if (readFlavourLevel(store, 1) > 0) {
     store.setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::LAST_PAGE);
     call(calls_.showTut8);
   }

@@ -1,5 +1,7 @@
 #include "production/FaultEngine.h"
 
+#include <limits>
+
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Random.h"
 #include "platform/services/Services.h"
@@ -12,7 +14,11 @@ namespace {
 
 platform::KeyValueStore& store() { return platform::services().store(); }
 
-void addOne(const char* key) { store().setInteger(key, store().getInteger(key) + 1); }
+// A count read as the largest integer (an edited save) stays there rather than wrapping round.
+void addOne(const char* key) {
+  const int count = store().getInteger(key);
+  if (count < std::numeric_limits<int>::max()) store().setInteger(key, count + 1);
+}
 
 platform::Audio::EffectId loopAlarm(const std::string& path) {
   return platform::services().audio().playEffect(path, true, 1.0f, 0.0f, 1.0f);

@@ -10,6 +10,7 @@
 #include "shop/ShopLayer.h"
 #include "state/GameData.h"
 #include "state/StateChange.h"
+#include "state/StoredLevel.h"
 #include "state/StoredNumber.h"
 
 using platform::BigNumber;
@@ -46,7 +47,7 @@ void ShopLayer::showFlavourItem(int cell) {
   const int tier = tool_items::tierOfCell(cell);
   const platform::KeyValueStore& store = platform::services().store();
   const int toolLevel = store.getInteger(GameData::toolLevelKey(flavour));
-  const int level = store.getInteger(GameData::rowLevelKey(flavour));
+  const int level = readFlavourLevel(store, flavour);
   const std::string price = tool_items::flavourItemPrice(flavour, tier).toString();
   const char* description = GameData::ITEM_DESC[static_cast<std::size_t>(cell)];
   // The balance is left to the purchase dialog, which tests it on confirm.
@@ -109,7 +110,7 @@ void ShopLayer::buyFlavourTier(int flavour, const BigNumber& charge) {
     // Nothing is charged for a short balance, nor once all three tiers are bought.
     if (balance >= charge && toolLevel >= 0 && toolLevel < tool_items::FLAVOUR_TIER_COUNT) {
       balance -= charge;
-      const int level = store.getInteger(GameData::rowLevelKey(flavour));
+      const int level = readFlavourLevel(store, flavour);
       writeStoredNumber(store, GameData::KEY_TOTAL_BIRTH,
                         readStoredNumber(store, GameData::KEY_TOTAL_BIRTH) +
                             tool_items::flavourTierGain(flavour, level, toolLevel));

@@ -121,4 +121,19 @@ TEST_F(Rows, AButtonTapOpensTheDialogWithTheNextLevelsPrice) {
   }
 }
 
+TEST_F(Rows, ALevelNoPlayCanReachReadsAsNoneAndItsRowStillBuys) {
+  build();
+  for (const char* edited : {"1000000", "2147483647"}) {
+    app.store.setString(GameData::rowLevelKey(0), edited);
+    setBalance(BigNumber(100000));
+    drawer->update_all_level_row();
+    EXPECT_EQ(text(0, "count"), "數量: 0") << edited;
+    drawer->row(0)->showDialog();
+    EXPECT_EQ(dialog->costText(), "15") << "the first level's price, worked out at once";
+    drawer->row(0)->dialogCallback(1, 0, "15");
+    EXPECT_EQ(level(0), 1) << "bought from level 0, without running past the largest integer";
+    EXPECT_EQ(balance(), BigNumber(100000 - 1500));
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/production/FactoryFixture.h"
 
 #include <initializer_list>
+#include <limits>
 
 #include "platform/core/Sprite.h"
 #include "platform/widgets/Button.h"
@@ -55,6 +56,17 @@ TEST_F(Faults, AFaultWithoutToolsSetsItsFlagAlarmAndButtons) {
   }
   app.tap(poolCentre());
   EXPECT_EQ(balance(), BigNumber()) << "taps produce nothing during a fault";
+}
+
+TEST_F(Faults, CountsAtTheLargestIntegerStayThere) {
+  launchAtStep(15);
+  app.store.setInteger(GameData::KEY_ERROR_COUNT, std::numeric_limits<int>::max());
+  app.store.setInteger(GameData::KEY_FIX_COUNT, std::numeric_limits<int>::max());
+  app.store.setInteger(GameData::KEY_FIX_WATER, 1);
+  factory->saveError("water_error", "fix_water", "broken_mach_3.wav", true);
+  EXPECT_EQ(count(GameData::KEY_ERROR_COUNT), std::numeric_limits<int>::max());
+  EXPECT_EQ(count(GameData::KEY_FIX_COUNT), std::numeric_limits<int>::max());
+  EXPECT_EQ(count(GameData::KEY_FIX_WATER), 0) << "the tool is still used up";
 }
 
 TEST_F(Faults, AHeldToolPreventsTheFaultAndIsUsedUp) {

@@ -77,4 +77,25 @@ TEST(StoredNumber, AGoodNumberIsNeverKeptAside) {
   EXPECT_TRUE(store.keptUnreadable().empty());
 }
 
+TEST(StoredNumber, AnAmountLongerThanPlayCanReachReadsAsZeroAndIsKeptAside) {
+  platform::MemoryStore store;
+  const std::string longest(MOST_STORED_DIGITS, '9');
+  store.setString(GameData::KEY_MAX_BALL, longest);
+  EXPECT_EQ(readStoredNumber(store, GameData::KEY_MAX_BALL), BigNumber(longest)) << "the longest amount play allows";
+
+  for (const std::size_t digits : {MOST_STORED_DIGITS + 1, std::size_t{1000000}}) {
+    const std::string edited(digits, '7');
+    store.setString(GameData::KEY_TOTAL_BALL, edited);
+    LogCapture log;
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(readStoredNumber(store, GameData::KEY_TOTAL_BALL), BigNumber(0));
+    ASSERT_EQ(log.lines().size(), 1u) << digits;
+    EXPECT_NE(log.lines()[0].find("\"total_ball\""), std::string::npos);
+    EXPECT_NE(log.lines()[0].find(std::to_string(digits) + " characters"), std::string::npos) << log.lines()[0];
+    EXPECT_LT(log.lines()[0].size(), 300u) << "the line names the length instead of printing the text";
+    writeStoredNumber(store, GameData::KEY_TOTAL_BALL, BigNumber(100));
+    ASSERT_FALSE(store.keptUnreadable().empty());
+    EXPECT_EQ(store.keptUnreadable().back(), std::make_pair(std::string("total_ball"), edited));
+  }
+}
+
 }  // namespace
