@@ -1,6 +1,7 @@
 #include "server/GiftHttpServer.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,11 @@ void answer(httplib::Response& response, const Reply& reply) {
 }
 
 }  // namespace
+
+ListeningServer::~ListeningServer() {
+  const socket_t socket = svr_sock_.exchange(INVALID_SOCKET);
+  if (socket != INVALID_SOCKET) ::close(socket);
+}
 
 GiftHttpServer::GiftHttpServer(const PictureFolder& pictures, LogLine log, const HttpSettings& settings)
     : pictures_(pictures), log_(std::move(log)), settings_(settings) {

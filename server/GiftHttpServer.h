@@ -21,6 +21,15 @@ struct HttpSettings {
   int threads = 64;
 };
 
+// The library's server, closing its listening socket when it is destroyed
+// without having served (the library itself only closes it in stop(), which
+// does nothing before serving has started), so that no socket is left that
+// takes connections and never answers them.
+class ListeningServer : public httplib::Server {
+ public:
+  ~ListeningServer() override;
+};
+
 // The gift protocol and the pictures over HTTP, with one log line a request.
 class GiftHttpServer {
  public:
@@ -47,7 +56,7 @@ class GiftHttpServer {
   const PictureFolder& pictures_;
   LogLine log_;
   HttpSettings settings_;
-  httplib::Server http_;
+  ListeningServer http_;
   int port_ = -1;
   std::mutex mutex_;
   bool stopRequested_ = false;

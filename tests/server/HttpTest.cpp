@@ -159,5 +159,22 @@ TEST(HttpServerStop, AStopThatComesBeforeServingStartsIsNotLost) {
   }
 }
 
+TEST(HttpServerStop, AServerThatNeverServedLeavesNoSocketTakingConnections) {
+  TempFolder folder;
+  const PictureFolder pictures(folder.path());
+  int port = -1;
+  {
+    GiftHttpServer http(pictures, [](const std::string&) {}, HttpSettings{"127.0.0.1", 0, 1});
+    ASSERT_TRUE(http.bind());
+    port = http.port();
+  }
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(1);
+  client.set_read_timeout(1);
+  const auto reply = client.Get("/api/v1/ads.json");
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), httplib::Error::Connection);
+}
+
 }  // namespace
 }  // namespace server
