@@ -86,6 +86,11 @@ void GiftLayer::bannerArrived(const std::vector<char>& body) {
 }
 
 void GiftLayer::bannerPictureArrived(std::shared_ptr<platform::Texture> texture) {
+  // On screens whose art is large for the layout the calendar leaves no height for the banner.
+  if (bannerHeight_ <= 0) {
+    platform::log("gifts: no room for the banner above the calendar (height %d); not shown", bannerHeight_);
+    return;
+  }
   if (!texture) {
     bannerSprite_->clearPicture();
     return;

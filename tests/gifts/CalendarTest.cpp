@@ -277,6 +277,18 @@ TEST_F(Banner, BytesThatAreNoPictureLeaveTheBannerEmptyWithOneLine) {
   EXPECT_EQ(lines, 1);
 }
 
+TEST_F(GiftFixture, WithNoRoomAboveTheCalendarTheBannerIsNotShown) {
+  // A 480 x 800 screen lays out in its own pixels with art at 1 / 0.6 of its size.
+  app.stage().setContentScaleFactor(0.6f);
+  app.store.setString(GameData::KEY_UDID, "p");
+  build();
+  ASSERT_LE(gifts->bannerHeight(), 0);
+  ASSERT_TRUE(answer("ads.json", R"({"data": [{"image_url": "https://cdn.example/b.png", "reflink": "https://a.example"}]})"));
+  ASSERT_TRUE(answerPicture("https://cdn.example/b.png", pngHeader(300, 150)));
+  EXPECT_FALSE(app.find<platform::Sprite>("bannerSprite")->hasPicture());
+  EXPECT_TRUE(app.logged("no room for the banner"));
+}
+
 TEST_F(GiftFixture, ABannerOfAnotherSchemeIsNeitherFetchedNorOpened) {
   app.store.setString(GameData::KEY_UDID, "p");
   build();
