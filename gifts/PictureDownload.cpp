@@ -14,7 +14,7 @@ void downloadPicture(const std::string& url, std::weak_ptr<const void> owner,
       url, [url, owner = std::move(owner), shown = std::move(shown)](bool succeeded, std::vector<char> body) {
         if (!succeeded || owner.expired()) return;
         auto texture = platform::Stage::current().textures().loader().loadBytes(url, body);
-        if (!texture) platform::log("gift server: %s is not a picture (%zu bytes); nothing shown", url.c_str(), body.size());
+        if (!texture) platform::log("gift server: %s is not a picture the game can show (%zu bytes); nothing shown", url.c_str(), body.size());
         shown(std::move(texture));
       });
 }

@@ -50,7 +50,8 @@ class TextureLoader {
 
   // Decodes an image file; null when the file cannot be read or decoded.
   virtual std::shared_ptr<Texture> loadFile(const std::string& path) = 0;
-  // Decodes image bytes (PNG or JPEG) under a name of the caller's choice; null, without a log line, when undecodable.
+  // Decodes image bytes (PNG or JPEG, at most 4096 x 4096 pixels' worth) under a name of the
+  // caller's choice; null, without a log line, when they are not such a picture.
   virtual std::shared_ptr<Texture> loadBytes(const std::string& name, const std::vector<char>& bytes) = 0;
 };
 

@@ -4,12 +4,17 @@
 
 #include <cstring>
 
+#include "platform/core/PictureSize.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/services/Log.h"
 
 namespace platform {
 
 namespace {
+
+// Bytes from elsewhere may declare any size, and a small file can unpack to
+// gigabytes of pixels; larger pictures than this are not decoded.
+constexpr long long kMaxDecodedPixels = 4096LL * 4096;
 
 std::shared_ptr<Texture> textureFromSurface(const std::string& name, SurfacePtr decoded) {
   if (!decoded) {
@@ -42,7 +47,8 @@ std::shared_ptr<Texture> SdlTextureLoader::loadFile(const std::string& path) {
 }
 
 std::shared_ptr<Texture> SdlTextureLoader::loadBytes(const std::string& name, const std::vector<char>& bytes) {
-  if (bytes.empty()) return nullptr;
+  const auto declared = declaredPictureSize(bytes);
+  if (!declared || static_cast<long long>(declared->width) * declared->height > kMaxDecodedPixels) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   // The 1 hands the stream to SDL_image, which closes it.
   SurfacePtr decoded(IMG_Load_RW(stream, 1));

@@ -1,53 +1,10 @@
 #include "platform/testing/HeaderOnlyTextureLoader.h"
 
-#include <cstdint>
-#include <optional>
-
+#include "platform/core/PictureSize.h"
 #include "platform/core/Resources.h"
 
 namespace platform {
 
-namespace {
-
-struct PixelSize {
-  int width;
-  int height;
-};
-
-std::uint32_t bigEndian(const std::vector<char>& bytes, std::size_t at, int length) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < length; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-  return value;
-}
-
-std::optional<PixelSize> pngSize(const std::vector<char>& bytes) {
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 24) return std::nullopt;
-  for (std::size_t i = 0; i < 8; ++i) {
-    if (static_cast<unsigned char>(bytes[i]) != signature[i]) return std::nullopt;
-  }
-  return PixelSize{static_cast<int>(bigEndian(bytes, 16, 4)), static_cast<int>(bigEndian(bytes, 20, 4))};
-}
-
-std::optional<PixelSize> jpegSize(const std::vector<char>& bytes) {
-  if (bytes.size() < 4 || static_cast<std::uint8_t>(bytes[0]) != 0xFF || static_cast<std::uint8_t>(bytes[1]) != 0xD8) {
-    return std::nullopt;
-  }
-  std::size_t at = 2;
-  while (at + 9 < bytes.size()) {
-    if (static_cast<std::uint8_t>(bytes[at]) != 0xFF) return std::nullopt;
-    const std::uint8_t marker = static_cast<std::uint8_t>(bytes[at + 1]);
-    const std::uint32_t length = bigEndian(bytes, at + 2, 2);
-    // Start-of-frame markers carry the picture's size.
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      return PixelSize{static_cast<int>(bigEndian(bytes, at + 7, 2)), static_cast<int>(bigEndian(bytes, at + 5, 2))};
-    }
-    at += 2 + length;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::shared_ptr<Texture> HeaderOnlyTextureLoader::loadFile(const std::string& path) {
   const auto bytes = readWholeFile(path);
@@ -56,9 +13,8 @@ std::shared_ptr<Texture> HeaderOnlyTextureLoader::loadFile(const std::string& pa
 }
 
 std::shared_ptr<Texture> HeaderOnlyTextureLoader::loadBytes(const std::string& name, const std::vector<char>& bytes) {
-  auto size = pngSize(bytes);
-  if (!size) size = jpegSize(bytes);
-  if (!size || size->width <= 0 || size->height <= 0) return nullptr;
+  const auto size = declaredPictureSize(bytes);
+  if (!size) return nullptr;
   return std::make_shared<Texture>(name, size->width, size->height);
 }
 

@@ -1,0 +1,68 @@
+// Pictures decoded from bytes that came over the network.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlTextureLoader.h"
+
+namespace platform {
+namespace {
+
+// A real PNG of one colour: tiny as a file whatever its size in pixels.
+std::vector<char> flatPng(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!surface) return {};
+  std::vector<char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 8 + 65536);
+  SDL_RWops* target = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  const bool saved = IMG_SavePNG_RW(surface, target, 0) == 0;
+  bytes.resize(saved ? static_cast<std::size_t>(SDL_RWtell(target)) : 0);
+  SDL_RWclose(target);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
+
+TEST(DownloadedPicture, APictureOfReasonableSizeIsDecoded) {
+  SdlTextureLoader loader;
+  const auto texture = loader.loadBytes("coupon", flatPng(400, 200));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixelWidth(), 400);
+  EXPECT_EQ(texture->pixelHeight(), 200);
+  ASSERT_NE(texture->pixels(), nullptr);
+  EXPECT_EQ(texture->pixels()->rgba.size(), 400u * 200u * 4u);
+}
+
+TEST(DownloadedPicture, APictureThatWouldUnpackTooLargeIsNotDecoded) {
+  const std::vector<char> bytes = flatPng(4097, 4097);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_LT(bytes.size(), 1024u * 1024u);
+  SdlTextureLoader loader;
+  EXPECT_EQ(loader.loadBytes("bomb", bytes), nullptr);
+}
+
+// A real BMP picture, which SDL could read but whose size is not checked before decoding.
+std::vector<char> bmp(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  std::vector<char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + 1024);
+  SDL_RWops* target = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  const bool saved = surface && SDL_SaveBMP_RW(surface, target, 0) == 0;
+  bytes.resize(saved ? static_cast<std::size_t>(SDL_RWtell(target)) : 0);
+  SDL_RWclose(target);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
+
+TEST(DownloadedPicture, OnlyPngAndJpegBytesAreDecoded) {
+  SdlTextureLoader loader;
+  const std::vector<char> picture = bmp(8, 8);
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(loader.loadBytes("bitmap", picture), nullptr);
+  const std::string text = "<html>";
+  EXPECT_EQ(loader.loadBytes("page", std::vector<char>(text.begin(), text.end())), nullptr);
+  EXPECT_EQ(loader.loadBytes("nothing", {}), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
