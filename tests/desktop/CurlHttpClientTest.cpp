@@ -1,10 +1,6 @@
 // The libcurl client against a real HTTP server on 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +16,7 @@
 
 #include "platform/sdl/CurlHttpClient.h"
 #include "platform/services/Log.h"
+#include "tests/support/RefusingPort.h"
 
 namespace platform {
 namespace {
@@ -101,24 +98,6 @@ class LocalServer {
   std::thread thread_;
 };
 
-// A port of 127.0.0.1 that nothing listens on: one the system just handed
-// out to a socket that is closed again at once; -1 when none was handed out.
-int closedPort() {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(socket);
-  return port;
-}
-
 // What one completion delivered, and on which thread.
 struct Delivery {
   int calls = 0;
@@ -199,7 +178,8 @@ TEST_F(CurlHttpClientTest, NotFoundFails) {
 }
 
 TEST_F(CurlHttpClientTest, RefusedConnectionFails) {
-  const int port = closedPort();
+  const RefusingPort refusing;
+  const int port = refusing.port();
   ASSERT_GT(port, 0);
   Delivery delivery;
   client_.get("http://127.0.0.1:" + std::to_string(port) + "/body", recordInto(delivery));

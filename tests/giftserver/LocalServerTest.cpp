@@ -1,11 +1,7 @@
 // The gift calendar over real HTTP: the desktop's libcurl client against a
 // server on 127.0.0.1 that answers well, badly, slowly or not at all.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +18,7 @@
 #include "platform/sdl/CurlHttpClient.h"
 #include "platform/services/Services.h"
 #include "tests/gifts/GiftFixture.h"
+#include "tests/support/RefusingPort.h"
 
 namespace {
 
@@ -89,22 +86,6 @@ class LocalGiftServer {
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> served_;
 };
-
-// A port of 127.0.0.1 that nothing listens on.
-int closedPort() {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(socket);
-  return port;
-}
 
 const std::string kClaimedIceCream = R"({"data": {"add_score": 50, "gift": )" + kIceCream + "}}";
 
@@ -280,7 +261,8 @@ TEST_F(OverHttp, AHostileCouponPathIsNeverRequested) {
 }
 
 TEST_F(OverHttp, ARefusedConnectionLeavesTheCalendarEmptyAndTheGameRunning) {
-  const int port = closedPort();
+  const RefusingPort refusing;
+  const int port = refusing.port();
   ASSERT_GT(port, 0);
   Utils::setServer("http://127.0.0.1:" + std::to_string(port));
   build();
