@@ -1,11 +1,27 @@
 #include "platform/core/Label.h"
 
+#include <algorithm>
+
 #include "platform/core/NodeDescription.h"
 #include "platform/core/Renderer.h"
 #include "platform/core/Stage.h"
 #include "platform/core/Texture.h"
+#include "platform/core/View.h"
 
 namespace platform {
+
+namespace {
+
+// Pixels per point the text is drawn at: the art's density, or the screen's
+// where that is finer (small screens take scaled-down art, yet show each
+// design point on a whole pixel or more), so text is never drawn coarse and stretched.
+float textScale() {
+  const Stage& stage = Stage::current();
+  const float factor = stage.contentScaleFactor();
+  return stage.view() ? std::max(factor, stage.view()->scale()) : factor;
+}
+
+}  // namespace
 
 std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, float fontSize, float maxLineWidth,
                                                    TextAlignment alignment) {
@@ -44,13 +60,13 @@ void Label::setAlignment(TextAlignment alignment) {
 }
 
 TextBlock Label::block() const {
-  const float factor = Stage::current().contentScaleFactor();
+  const float factor = textScale();
   return {text_, fontSize_ * factor, maxLineWidth_ * factor, alignment_};
 }
 
 void Label::relayout() {
   rendered_.reset();
-  const float factor = Stage::current().contentScaleFactor();
+  const float factor = textScale();
   setContentSize(text_.empty() ? Size{} : Stage::current().textShaper().measure(block()) / factor);
 }
 

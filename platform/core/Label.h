@@ -11,8 +11,9 @@ namespace platform {
 class Texture;
 
 // Text in the system font. The font size is in points and the text is drawn
-// at that size times the content scale factor, so it stays sharp; the content
-// size is measured from the real font. Anchored at its centre.
+// at that size times the content scale factor, or times the screen's pixels
+// per point where those are more, so it stays sharp; the content size is
+// measured from the real font. Anchored at its centre.
 class Label : public Node {
  public:
   // A label of text at fontSize points; maxLineWidth (points, 0 = none) wraps long lines.

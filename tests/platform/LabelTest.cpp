@@ -69,4 +69,16 @@ TEST_F(LabelTest, TextIsDrawnAtFontSizeTimesTheContentScaleFactor) {
   EXPECT_FLOAT_EQ(drawn.draws[0].worldRect.midX(), 160);
 }
 
+TEST_F(LabelTest, ScaledDownArtStillGetsTextAtTheScreensPixels) {
+  const Size atOne = measured("冰淇淋 123", 10);
+  // A small screen: one pixel a design point, its art drawn at 0.6 pixels a point.
+  app.stage().setContentScaleFactor(0.6f);
+  Label* label = scene->addChild(Label::createWithSystemFont("冰淇淋 123", 10));
+  EXPECT_EQ(label->contentSize(), atOne);
+  const auto drawn = app.render();
+  ASSERT_EQ(drawn.draws.size(), 1u);
+  EXPECT_NEAR(drawn.draws[0].region.size.height, drawn.draws[0].worldRect.size.height, 1)
+      << "a pixel of text for each pixel of screen";
+}
+
 }  // namespace
