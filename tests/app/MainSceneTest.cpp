@@ -18,6 +18,7 @@
 #include "shop/ShopLayer.h"
 #include "social/InfoLayer.h"
 #include "state/GameData.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ class MainScene : public ::testing::Test {
   }
   void tapOn(platform::Node* node) {
     ASSERT_NE(node, nullptr);
-    const platform::Rect box = node->worldBoundingBox();
-    app.tap({box.midX(), box.midY()});
+    app.tap(test_support::centreOf(node));
   }
   void pressTab(const char* picture) { tapOn(app.find(picture)); }
   platform::Node* indicator() { return app.find("faultIndicator"); }

@@ -14,6 +14,7 @@
 #include "platform/testing/TestApp.h"
 #include "platform/widgets/MenuItem.h"
 #include "state/GameData.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -68,10 +69,7 @@ class TabBarFixture : public ::testing::Test {
             }};
   }
   platform::MenuItem* tab(Tab which) { return app.find<platform::MenuItem>(kTabNames[which]); }
-  void press(Tab which) {
-    const platform::Rect box = tab(which)->worldBoundingBox();
-    app.tap({box.midX(), box.midY()});
-  }
+  void press(Tab which) { app.tap(test_support::centreOf(tab(which))); }
   // Which screens are visible, in tab order.
   std::vector<bool> visibleScreens() {
     std::vector<bool> visible;
@@ -121,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TabsByStep,
                                            StepCase{"Step12", 12, false, true, false},
                                            StepCase{"Step13", 13, true, true, true},
                                            StepCase{"Step15", 15, true, true, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName{});
 
 TEST_F(TabBarFixture, UpdateTabReadsTheStepAgain) {
   build(10);

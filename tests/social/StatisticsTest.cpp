@@ -10,6 +10,7 @@
 #include "platform/testing/TestApp.h"
 #include "social/InfoLayer.h"
 #include "state/GameData.h"
+#include "tests/support/TestSupport.h"
 #include "state/Utils.h"
 
 namespace {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{"DamagedNumberShowsZero", GameData::KEY_AUTO_BALL, false, "12x4", Produced, "0"},
         FigureCase{"FaultCount", GameData::KEY_ERROR_COUNT, true, "17", Faults, "17"},
         FigureCase{"RepairCount", GameData::KEY_FIX_COUNT, true, "2147483647", Repairs, "2147483647"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName{});
 
 TEST_F(StatisticsFixture, FiguresFollowTheStoreOnEveryFrameEvenWhileHidden) {
   build();
@@ -184,10 +185,7 @@ TEST_F(StatisticsFixture, ARowMovesBackWhenItsFigureFitsBesideItsTitleAgain) {
 class FanPageLink : public StatisticsFixture {
  protected:
   ~FanPageLink() override { Utils::setFacebookPage(page_); }
-  void tapLink() {
-    const platform::Rect link = box(info->findByName("infoLink"));
-    app.tap({link.midX(), link.midY()});
-  }
+  void tapLink() { app.tap(test_support::centreOf(info->findByName("infoLink"))); }
 
  private:
   std::string page_ = Utils::FACEBOOK_PAGE;
