@@ -49,7 +49,9 @@ void BM_FrameWithATickSavedToFile(benchmark::State& state) {
   {
     platform::TestApp app({720, 1280});
     platform::SqliteStore store(folder);
-    platform::services().setStore(store);
+    platform::ServiceSet onFile = platform::services().installed();
+    onFile.store = &store;
+    const platform::InstalledServices savedToFile(onFile);
     startFullFactory(app, store, state);
     for (auto _ : state) app.step(0.11f);
     state.SetItemsProcessed(state.iterations());

@@ -171,16 +171,15 @@ void DesktopRunner::installServices() {
   facebook_ = std::make_unique<BrowserFacebookShare>(*urlOpener_, mainQueue_, siteUrl_);
   random_.seed(options_.seed.value_or(std::random_device{}()));
 
-  Services& registry = services();
-  registry.setAudio(*audio_);
-  registry.setStore(*store_);
-  registry.setHttp(*http_);
-  registry.setUrlOpener(*urlOpener_);
-  registry.setFacebook(*facebook_);
-  registry.setHost(*host_);
-  registry.setMessageBox(*messageBox_);
-  registry.setClock(clock_);
-  registry.setRandom(random_);
+  installed_ = std::make_unique<InstalledServices>(ServiceSet{.audio = audio_.get(),
+                                                                .store = store_.get(),
+                                                                .http = http_.get(),
+                                                                .urlOpener = urlOpener_.get(),
+                                                                .facebook = facebook_.get(),
+                                                                .host = host_.get(),
+                                                                .messageBox = messageBox_.get(),
+                                                                .clock = &clock_,
+                                                                .random = &random_});
 }
 
 int DesktopRunner::run() {

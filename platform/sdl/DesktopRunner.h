@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlTextureLoader.h"
 #include "platform/sdl/TouchInput.h"
 #include "platform/services/SeededRandom.h"
+#include "platform/services/Services.h"
 #include "platform/services/SystemClock.h"
 #include "platform/store/DataFolderLock.h"
 
@@ -109,6 +110,8 @@ class DesktopRunner {
   std::unique_ptr<DesktopMessageBox> messageBox_;
   std::unique_ptr<DesktopHost> host_;
   std::unique_ptr<BrowserFacebookShare> facebook_;
+  // After the services, so the registry lets go of them before they are destroyed.
+  std::unique_ptr<InstalledServices> installed_;
 
   SdlTextureLoader textureLoader_;
   std::unique_ptr<TtfTextShaper> textShaper_;

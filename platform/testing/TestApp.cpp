@@ -19,16 +19,15 @@ TestApp::TestApp(Size frameSize, std::string resourceRoot) {
   stage_->setViewFactory([frameSize](const std::string& title) { return std::make_unique<View>(title, frameSize); });
   stage_->setView(stage_->createView("test"));
 
-  Services& registry = services();
-  registry.setAudio(audio);
-  registry.setStore(store);
-  registry.setHttp(http);
-  registry.setUrlOpener(urlOpener);
-  registry.setFacebook(facebook);
-  registry.setHost(host);
-  registry.setMessageBox(messageBox);
-  registry.setClock(clock);
-  registry.setRandom(random);
+  installed_ = std::make_unique<InstalledServices>(ServiceSet{.audio = &audio,
+                                                                .store = &store,
+                                                                .http = &http,
+                                                                .urlOpener = &urlOpener,
+                                                                .facebook = &facebook,
+                                                                .host = &host,
+                                                                .messageBox = &messageBox,
+                                                                .clock = &clock,
+                                                                .random = &random});
 }
 
 TestApp::~TestApp() {

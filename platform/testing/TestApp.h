@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Stage.h"
+#include "platform/services/Services.h"
 #include "platform/testing/FakeAudio.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeHost.h"
@@ -83,6 +84,8 @@ class TestApp {
   FakeRandom random;
 
  private:
+  // Declared after the fakes, so the registry lets go of them before they are destroyed.
+  std::unique_ptr<InstalledServices> installed_;
   HeaderOnlyTextureLoader textureLoader_;
   std::unique_ptr<TtfTextShaper> textShaper_;
   std::unique_ptr<Stage> stage_;

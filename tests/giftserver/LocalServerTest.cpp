@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -94,7 +95,9 @@ const std::string kClaimedIceCream = R"({"data": {"add_score": 50, "gift": )" + 
 class OverHttp : public GiftFixture {
  protected:
   OverHttp() {
-    platform::services().setHttp(curl);
+    platform::ServiceSet overCurl = platform::services().installed();
+    overCurl.http = &curl;
+    overCurl_.emplace(overCurl);
     Utils::setServer(server.site());
     server.reply("/api/v1/ads.json", R"({"data": [{"image_url": ")" + server.site() +
                                          R"(/pictures/banner.png", "reflink": "https://shop.example/"}]})");
@@ -103,7 +106,6 @@ class OverHttp : public GiftFixture {
     server.reply("/api/v1/records.json", R"({"data": [)" + entry(2, "null") + "]}");
     server.reply("/api/v1/today_gift.json", kClaimedIceCream);
   }
-  ~OverHttp() override { platform::services().setHttp(app.http); }
 
   // Runs frames and delivers replies until every request is answered; false after 5 s.
   bool settle() {
@@ -129,6 +131,8 @@ class OverHttp : public GiftFixture {
 
   LocalGiftServer server;
   platform::CurlHttpClient curl{platform::HttpLimits{.whole = 500ms}};
+  // The test app's services with curl as the HTTP client, given back before curl goes.
+  std::optional<platform::InstalledServices> overCurl_;
 };
 
 TEST_F(OverHttp, AFirstStartGetsAnIdentityTheMonthAndOneClaim) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "PictureFiles.h"
@@ -35,10 +36,12 @@ class GameAgainstServer : public GiftFixture {
     const std::string address = server_->waitUntilReady(folder_.path() / "ready");
     ASSERT_FALSE(address.empty());
     ASSERT_TRUE(Utils::setServer("http://" + address));
-    platform::services().setHttp(curl_);
+    platform::ServiceSet overCurl = platform::services().installed();
+    overCurl.http = &curl_;
+    overCurl_.emplace(overCurl);
     app.clock.now = std::time(nullptr);
   }
-  void TearDown() override { platform::services().setHttp(app.http); }
+  void TearDown() override { overCurl_.reset(); }
 
   // Delivers replies and runs frames until done() holds; false after 10 s.
   bool pumpUntil(const std::function<bool()>& done) {
@@ -70,6 +73,8 @@ class GameAgainstServer : public GiftFixture {
   TempFolder folder_;
   std::unique_ptr<ServerProcess> server_;
   platform::CurlHttpClient curl_;
+  // The test app's services with curl_ as the HTTP client, while a test runs.
+  std::optional<platform::InstalledServices> overCurl_;
 };
 
 TEST_F(GameAgainstServer, FirstStartClaimSecondClaimAndMonthArrows) {
