@@ -6,32 +6,29 @@
 
 namespace platform {
 
-void Action::start(Node& target) { target_ = &target; }
+void Action::start(Node& target) {
+  target_ = &target;
+  if (state_ != State::Stopped) state_ = State::Running;
+}
 
 void IntervalAction::start(Node& target) {
   Action::start(target);
   elapsed_ = 0;
-  done_ = false;
 }
 
 float IntervalAction::step(float dt) {
-  if (done_) return dt;
+  if (isDone()) return dt;
   elapsed_ += dt;
   const bool ends = hasReached(elapsed_, duration_);
   apply(ends ? 1.0f : static_cast<float>(elapsed_ / duration_));
   if (!ends) return 0;
-  done_ = true;
+  finish();
   return static_cast<float>(std::max(0.0, elapsed_ - std::max(duration_, 0.0f)));
 }
 
-void InstantAction::start(Node& target) {
-  Action::start(target);
-  done_ = false;
-}
-
 float InstantAction::step(float dt) {
-  if (!done_) {
-    done_ = true;
+  if (state() == State::Running) {
+    finish();
     perform(*target());
   }
   return dt;

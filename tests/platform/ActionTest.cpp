@@ -200,3 +200,31 @@ TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffTheStage) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::Action;
+
+TEST_F(ActionTest, AnActionRunsToItsEndOrIsStoppedForGoodAndAStartRevivesNeither) {
+  auto move = platform::moveBy(0.5f, {10, 0});
+  EXPECT_EQ(move->state(), Action::State::Idle);
+  move->start(*node);
+  EXPECT_EQ(move->state(), Action::State::Running);
+  move->step(0.6f);
+  EXPECT_EQ(move->state(), Action::State::Done);
+  EXPECT_TRUE(move->isDone());
+  move->start(*node);
+  EXPECT_EQ(move->state(), Action::State::Running) << "a finished action may run again";
+
+  int calls = 0;
+  auto call = platform::callFunc([&calls] { ++calls; });
+  call->start(*node);
+  call->stop();
+  call->start(*node);
+  call->step(kFrame);
+  EXPECT_EQ(call->state(), Action::State::Stopped);
+  EXPECT_FALSE(call->isDone());
+  EXPECT_EQ(calls, 0) << "a stopped action never completes";
+}
+
+}  // namespace
