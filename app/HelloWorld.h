@@ -22,7 +22,7 @@ class HelloWorld : public platform::Layer {
 
   bool init() override;
 
-  // The production screen.
+  // The production screen (a GameLayer; the getter keeps the name the tab bar and the other screens call).
   GameLayer* getBallLayer() const { return gameLayer_; }
   // The shop screen, hidden until the player chooses it.
   ShopLayer* getShopLayer() const { return shopLayer_; }

@@ -49,4 +49,5 @@ bool CantLevelUpDialog::touchBegan(platform::Touch& touch, platform::TouchEvent&
   return box_.claimTouch(*this, touch);
 }
 
+// The log line is the game's own, kept as it stands.
 void CantLevelUpDialog::touchDone(platform::Touch&, platform::TouchEvent&) { platform::log("done dialog"); }

@@ -37,6 +37,7 @@ LevelLayer::~LevelLayer() = default;
 
 bool LevelLayer::init() {
   if (!Layer::init()) return false;
+  // The drawer's log lines are the game's own, kept word for word.
   platform::log("init level layer");
   const platform::Stage& stage = platform::Stage::current();
   visibleOrigin_ = stage.visibleOrigin();
@@ -146,6 +147,7 @@ void LevelLayer::confirmTutorial() {
   const int step = tutorialStep();
   store().setInteger(GameData::KEY_TUTORIAL_STEP, step + 1);
   tutConfirmButton_->setVisible(false);
+  // Kept word for word, dots and all: the game's log format.
   platform::log("level layer...............tut step: %d", step);
   if (step != TutorialStep::DRAWER_PAGE) return;
   tutPage_->setVisible(false);

@@ -72,6 +72,7 @@ void LevelLayer::touchMoved(platform::Touch& touch, platform::TouchEvent&) {
 
 void LevelLayer::touchEnded(platform::Touch&, platform::TouchEvent&) {
   stopAllActions();
+  // "gotoLeft" and "gotoRight" are the game's own log lines.
   if (dragDirection_ <= 0) {
     platform::log("gotoLeft");
     slideTo(openX());

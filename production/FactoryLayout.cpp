@@ -137,6 +137,7 @@ void FactoryLayout::addMachine() {
   const float containerScale = container_ ? container_->scaleY() : 1;
   pool->setPosition(centre.x, centre.y - (containerHeight - 6) * containerScale / 2 + 130);
   const Vec2 poolCentre = pool->position();
+  // The game's own log lines of the pool, kept word for word.
   platform::log("pool size: %fx%f", pool->contentSize().width * pool->scaleX(),
                 pool->contentSize().height * pool->scaleY());
   platform::log("pool position: %f, %f", poolCentre.x, poolCentre.y);
