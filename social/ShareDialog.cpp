@@ -79,8 +79,9 @@ bool ShareDialog::init() {
 
   auto background = platform::NineSliceSprite::createWithSpriteFrameName("dialog_share_bg.png");
   auto close = platform::Button::create("btn_close_nor.png", "btn_close_pre.png");
-  auto facebook = platform::Button::create("btn_share_fb.png", "btn_share_fb_pre.png");
-  auto line = platform::Button::create("btn_share_line.png", "btn_share_line_pre.png");
+  // Greyed while sharing is shut, so the player sees why a press does nothing.
+  auto facebook = platform::Button::create("btn_share_fb.png", "btn_share_fb_pre.png", "btn_share_fb_dis.png");
+  auto line = platform::Button::create("btn_share_line.png", "btn_share_line_pre.png", "btn_share_line_dis.png");
   if (!background || !close || !facebook || !line) return false;
 
   background->setContentSize(kBoxSize);

@@ -48,6 +48,8 @@ class ShareFixture : public ::testing::Test {
   bool sharingEnabled() {
     const bool facebook = button("shareFacebookButton")->isEnabled();
     EXPECT_EQ(button("shareLineButton")->isEnabled(), facebook) << "both share buttons go together";
+    EXPECT_EQ(button("shareFacebookButton")->shownPictureName(), facebook ? "btn_share_fb.png" : "btn_share_fb_dis.png");
+    EXPECT_EQ(button("shareLineButton")->shownPictureName(), facebook ? "btn_share_line.png" : "btn_share_line_dis.png");
     return facebook;
   }
   void press(const char* name) {

@@ -108,8 +108,10 @@ def foreground_sheet():
     pics += _button_states("btn_level_up_confirm_nor.png", "btn_level_up_confirm_pre.png", (100, 34),
                            partial(ui.label_button, text="購買", colour=P.PINK_DEEP), FOREGROUND)
     for network in ("fb", "line"):
+        # Greyed while a boost or its cool-down keeps sharing shut.
         pics += _button_states("btn_share_%s.png" % network, "btn_share_%s_pre.png" % network, (70, 34),
-                               partial(screens.share_button, network=network), FOREGROUND)
+                               partial(screens.share_button, network=network), FOREGROUND,
+                               "btn_share_%s_dis.png" % network)
     for side, direction in (("left", 1), ("right", -1)):
         pics += _button_states("gift_top_%s_nor.png" % side, "gift_top_%s_pre.png" % side, (40, 40),
                                partial(screens.arrow_button, direction=direction), FOREGROUND)
