@@ -4,22 +4,6 @@ using platform::BigNumber;
 
 namespace level_economy {
 
-namespace {
-
-// Each level costs 15/13 of the one before. Adding 6 before the division
-// rounds to the nearest integer: remainders 7 to 12 go up, 0 to 6 down, and
-// with an odd divisor there are no ties.
-void growToNearest(BigNumber& amount) {
-  static const BigNumber kGrowth(15);
-  static const BigNumber kShrink(13);
-  static const BigNumber kHalfDown(6);
-  amount *= kGrowth;
-  amount += kHalfDown;
-  amount /= kShrink;
-}
-
-}  // namespace
-
 int toolMultiplier(int toolLevel) {
   switch (toolLevel) {
     case 1:
@@ -33,15 +17,27 @@ int toolMultiplier(int toolLevel) {
   }
 }
 
+// Each level costs 15/13 of the one before. Adding 6 before the division
+// rounds to the nearest integer: remainders 7 to 12 go up, 0 to 6 down, and
+// with an odd divisor there are no ties.
+void growLevelPrice(BigNumber& price) {
+  static const BigNumber kGrowth(15);
+  static const BigNumber kShrink(13);
+  static const BigNumber kHalfDown(6);
+  price *= kGrowth;
+  price += kHalfDown;
+  price /= kShrink;
+}
+
 BigNumber levelPrice(const BigNumber& firstPrice, int level) {
   BigNumber price = firstPrice;
-  for (int bought = 0; bought < level; ++bought) growToNearest(price);
+  for (int bought = 0; bought < level; ++bought) growLevelPrice(price);
   return price;
 }
 
 BigNumber priceAfterCharge(const BigNumber& charge) {
   BigNumber next = charge;
-  growToNearest(next);
+  growLevelPrice(next);
   return next / 100;
 }
 

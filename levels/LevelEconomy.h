@@ -10,6 +10,9 @@ namespace level_economy {
 // tool levels 1 to 3, x1 for 0 and for any value the shop never sells.
 int toolMultiplier(int toolLevel);
 
+// Turns the price of one level into that of the next: x15/13, rounded to the nearest ball.
+void growLevelPrice(platform::BigNumber& price);
+
 // The price of the level after `level` levels bought: the first price grown
 // by 15/13 once per level, rounded to the nearest ball after every step.
 platform::BigNumber levelPrice(const platform::BigNumber& firstPrice, int level);

@@ -4,6 +4,7 @@
 
 #include "levels/FlavourPicture.h"
 #include "levels/LevelEconomy.h"
+#include "levels/LevelPriceLadder.h"
 #include "platform/bignum/BigNumber.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
@@ -36,6 +37,7 @@ LevelRowLayer::~LevelRowLayer() = default;
 bool LevelRowLayer::init(int index, const platform::Widget& item, float width) {
   if (index < 0 || index >= GameData::FLAVOUR_COUNT || !Layer::init()) return false;
   rowIndex_ = index;
+  priceLadder_ = std::make_unique<LevelPriceLadder>(GameData::level_init_cost[index]);
   setName("row_" + std::to_string(index));
   const float height = item.contentSize().height;
 
@@ -96,7 +98,7 @@ void LevelRowLayer::levelUp(platform::Widget*, platform::TouchEventType type) {
 
 void LevelRowLayer::showDialog() {
   const int level = readFlavourLevel(platform::services().store(), rowIndex_);
-  const BigNumber price = level_economy::levelPrice(GameData::level_init_cost[rowIndex_], level);
+  const BigNumber& price = priceLadder_->priceAt(level);
   if (showDialogCallback_) showDialogCallback_(this, rowIndex_, price.toString());
 }
 

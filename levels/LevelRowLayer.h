@@ -14,10 +14,13 @@ class Label;
 class Sprite;
 }  // namespace platform
 
+class LevelPriceLadder;
+
 // One flavour of the drawer: its picture, level and production rate, a
 // level-up button and a lock while the flavour before it is unbought. It
 // prices the next level and performs the purchase the dialog confirms. All it
-// shows and changes lives in the store and is read again each time.
+// shows and changes lives in the store and is read again each time; only the
+// last price worked out is kept, for the level it belongs to.
 class LevelRowLayer : public platform::Layer {
  public:
   // Asks for the level-up dialog of a row with a price in whole balls (decimal digits).
@@ -59,6 +62,7 @@ class LevelRowLayer : public platform::Layer {
   platform::Button* levelUpButton_ = nullptr;
   platform::Label* countLabel_ = nullptr;
   platform::Label* rateLabel_ = nullptr;
+  std::unique_ptr<LevelPriceLadder> priceLadder_;
   ShowDialogCallback showDialogCallback_;
   OpenNextLevelCallback openNextLevelCallback_;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "levels/LevelEconomy.h"
+#include "levels/LevelPriceLadder.h"
 #include "state/GameData.h"
 
 namespace {
@@ -50,6 +51,32 @@ TEST(LevelPrice, LastFlavourAtHighLevelsMatchesStepwiseRounding) {
       EXPECT_EQ(level_economy::levelPrice(first, level), price) << "level " << level;
     }
   }
+}
+
+TEST(LevelPriceLadder, ClimbingOneLevelAtATimeGivesTheStepwiseRoundedPrice) {
+  for (int flavour : {0, 6, 13}) {
+    const BigNumber& first = GameData::level_init_cost[flavour];
+    LevelPriceLadder ladder(first);
+    BigNumber expected = first;
+    for (int level = 0; level <= 3000; ++level) {
+      ASSERT_EQ(ladder.priceAt(level), expected) << "flavour " << flavour << " level " << level;
+      ASSERT_EQ(ladder.priceAt(level), expected) << "asked twice, flavour " << flavour << " level " << level;
+      expected = nearestGrowth(expected);
+    }
+  }
+}
+
+TEST(LevelPriceLadder, JumpsAndStepsBackGiveThePriceOfTheLevelAskedFor) {
+  const BigNumber& first = GameData::level_init_cost[13];
+  LevelPriceLadder ladder(first);
+  // Levels as a save can hand them over: forward far, back a little, back to
+  // the start, a damaged negative level, then on from there.
+  for (int level : {2500, 2501, 2400, 4000, 0, 7, -3, 1, 1500}) {
+    EXPECT_EQ(ladder.priceAt(level), level_economy::levelPrice(first, level)) << "level " << level;
+  }
+  BigNumber stepwise = first;
+  for (int level = 1; level <= 1500; ++level) stepwise = nearestGrowth(stepwise);
+  EXPECT_EQ(ladder.priceAt(1500), stepwise);
 }
 
 TEST(LevelPrice, OpenDialogRoundsAtTheHundredthThenCutsToWholeBalls) {

@@ -5,6 +5,7 @@
 
 #include "levels/LevelEconomy.h"
 #include "platform/core/Label.h"
+#include "state/StoredLevel.h"
 #include "state/Utils.h"
 
 namespace {
@@ -118,6 +119,28 @@ TEST_F(Rows, AButtonTapOpensTheDialogWithTheNextLevelsPrice) {
     EXPECT_EQ(dialog->costText(), level_economy::levelPrice(GameData::level_init_cost[flavour], level(flavour)).toString());
     EXPECT_EQ(dynamic_cast<platform::Label*>(part("descriptionLabel"))->string(), GameData::LEVEL_DESC[flavour]);
     dialog->setVisible(false);
+  }
+}
+
+TEST_F(Rows, TapsAfterPurchasesAndEditedLevelsShowTheExactPrice) {
+  app.store.setInteger(GameData::rowLevelKey(12), 1);
+  app.store.setInteger(GameData::rowLevelKey(13), 1000);
+  build();
+  const BigNumber& first = GameData::level_init_cost[13];
+  // Bought levels one after another, then a save whose level went back, then far ahead.
+  for (int purchase = 0; purchase < 30; ++purchase) {
+    drawer->row(13)->showDialog();
+    const BigNumber price = level_economy::levelPrice(first, level(13));
+    ASSERT_EQ(dialog->costText(), price.toString()) << "level " << level(13);
+    setBalance(price * 100);
+    drawer->row(13)->dialogCallback(1, 13, dialog->costText());
+    ASSERT_EQ(level(13), 1001 + purchase);
+    ASSERT_EQ(balance(), BigNumber(0));
+  }
+  for (int edited : {990, HIGHEST_FLAVOUR_LEVEL, 0}) {
+    app.store.setInteger(GameData::rowLevelKey(13), edited);
+    drawer->row(13)->showDialog();
+    EXPECT_EQ(dialog->costText(), level_economy::levelPrice(first, edited).toString()) << "level " << edited;
   }
 }
 
