@@ -27,6 +27,12 @@ std::size_t ActionManager::countFor(const Node& target) const {
   }));
 }
 
+std::size_t ActionManager::count() const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) {
+    return !entry.action->isStopped() && !entry.action->isDone();
+  }));
+}
+
 void ActionManager::forget(Node& target) {
   removeAllFrom(target);
   for (Entry& entry : entries_) {

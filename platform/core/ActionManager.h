@@ -19,6 +19,8 @@ class ActionManager {
   void removeAllFrom(Node& target);
   // Actions of a node that are neither done nor stopped.
   std::size_t countFor(const Node& target) const;
+  // Actions of every node that are neither done nor stopped.
+  std::size_t count() const;
   // Drops the actions of a node that is going away.
   void forget(Node& target);
   // Steps every action by dt.
