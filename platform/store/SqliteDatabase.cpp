@@ -1,5 +1,6 @@
 #include "platform/store/SqliteDatabase.h"
 
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <strings.h>
@@ -64,6 +65,17 @@ std::optional<StoredValue> columnValue(sqlite3_stmt* statement, int column) {
       break;
   }
   return StoredValue(std::string(columnText(statement, column)));
+}
+
+// The SQLite code of "unable to get the page. error code=N" in a check's verdict, 0 when it has none.
+int pageErrorCode(std::string_view verdict) {
+  constexpr std::string_view kMarker = "error code=";
+  const auto at = verdict.find(kMarker);
+  if (at == std::string_view::npos) return 0;
+  int code = 0;
+  const char* digits = verdict.data() + at + kMarker.size();
+  std::from_chars(digits, verdict.data() + verdict.size(), code);
+  return code;
 }
 
 }  // namespace
@@ -196,7 +208,11 @@ void SqliteDatabase::checkIntegrity() {
   const int code = sqlite3_step(check.get());
   if (code != SQLITE_ROW) fail("cannot check", code);
   if (const std::string_view verdict = columnText(check.get(), 0); verdict != "ok") {
-    throw SqliteError("integrity check failed: " + std::string(verdict), true);
+    // A page the check could not read for an I/O error says nothing about the
+    // file: it is left alone, like a file that cannot be opened, not moved aside.
+    const int unreadable = pageErrorCode(verdict);
+    const bool io = (unreadable & 0xff) == SQLITE_IOERR || unreadable == SQLITE_NOMEM;
+    throw SqliteError("integrity check failed: " + std::string(verdict), !io, unreadable);
   }
 }
 

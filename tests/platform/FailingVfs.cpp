@@ -1,0 +1,122 @@
+#include "tests/platform/FailingVfs.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+struct Faults {
+  long count = 0;
+  long position = -1;
+  long failed = 0;
+  FailingVfs::Mode mode = FailingVfs::Mode::Never;
+
+  // Counts one operation; true when it is to fail.
+  bool next() {
+    const long number = count++;
+    const bool fails = (mode == FailingVfs::Mode::Once && number == position) ||
+                       (mode == FailingVfs::Mode::FromThenOn && number >= position);
+    failed += fails;
+    return fails;
+  }
+};
+
+Faults faults;
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs layer;
+
+// Our file: the real one follows it in the same allocation.
+struct File {
+  sqlite3_file base;
+  sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+File* own(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
+sqlite3_file* below(sqlite3_file* file) { return own(file)->real(); }
+
+int fileClose(sqlite3_file* file) { return below(file)->pMethods->xClose(below(file)); }
+int fileRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+  if (faults.next()) return SQLITE_IOERR_READ;
+  return below(file)->pMethods->xRead(below(file), data, amount, offset);
+}
+int fileWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+  if (faults.next()) return SQLITE_IOERR_WRITE;
+  return below(file)->pMethods->xWrite(below(file), data, amount, offset);
+}
+int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
+  if (faults.next()) return SQLITE_IOERR_TRUNCATE;
+  return below(file)->pMethods->xTruncate(below(file), size);
+}
+int fileSync(sqlite3_file* file, int flags) {
+  if (faults.next()) return SQLITE_IOERR_FSYNC;
+  return below(file)->pMethods->xSync(below(file), flags);
+}
+int fileSize(sqlite3_file* file, sqlite3_int64* size) {
+  if (faults.next()) return SQLITE_IOERR_FSTAT;
+  return below(file)->pMethods->xFileSize(below(file), size);
+}
+int fileLock(sqlite3_file* file, int level) {
+  if (faults.next()) return SQLITE_IOERR_LOCK;
+  return below(file)->pMethods->xLock(below(file), level);
+}
+int fileUnlock(sqlite3_file* file, int level) { return below(file)->pMethods->xUnlock(below(file), level); }
+int fileReservedLock(sqlite3_file* file, int* held) {
+  return below(file)->pMethods->xCheckReservedLock(below(file), held);
+}
+int fileControl(sqlite3_file* file, int op, void* arg) {
+  return below(file)->pMethods->xFileControl(below(file), op, arg);
+}
+int fileSectorSize(sqlite3_file* file) { return below(file)->pMethods->xSectorSize(below(file)); }
+int fileDevice(sqlite3_file* file) { return below(file)->pMethods->xDeviceCharacteristics(below(file)); }
+int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
+  if (faults.next()) return SQLITE_IOERR_SHMMAP;
+  return below(file)->pMethods->xShmMap(below(file), region, size, extend, memory);
+}
+int fileShmLock(sqlite3_file* file, int offset, int n, int flags) {
+  return below(file)->pMethods->xShmLock(below(file), offset, n, flags);
+}
+void fileShmBarrier(sqlite3_file* file) { below(file)->pMethods->xShmBarrier(below(file)); }
+int fileShmUnmap(sqlite3_file* file, int deleting) { return below(file)->pMethods->xShmUnmap(below(file), deleting); }
+
+// Version 2: no memory-mapped reads, so every read goes through fileRead.
+const sqlite3_io_methods kMethods = {
+    2,          fileClose,      fileRead,   fileWrite,          fileTruncate,  fileSync,
+    fileSize,   fileLock,       fileUnlock, fileReservedLock,   fileControl,   fileSectorSize,
+    fileDevice, fileShmMap,     fileShmLock, fileShmBarrier,    fileShmUnmap,  nullptr,
+    nullptr};
+
+int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+  File* ours = own(file);
+  ours->base.pMethods = nullptr;
+  if (faults.next()) return SQLITE_CANTOPEN;
+  const int code = real->xOpen(real, name, ours->real(), flags, outFlags);
+  // SQLite closes a file whose methods are set, even when its open failed.
+  if (ours->real()->pMethods) ours->base.pMethods = &kMethods;
+  return code;
+}
+
+}  // namespace
+
+FailingVfs::FailingVfs() {
+  if (real) throw std::logic_error("one FailingVfs at a time");
+  real = sqlite3_vfs_find(nullptr);
+  layer = *real;
+  layer.zName = "failing";
+  layer.pNext = nullptr;
+  layer.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+  layer.xOpen = layerOpen;
+  faults = Faults{};
+  sqlite3_vfs_register(&layer, 1);
+}
+
+FailingVfs::~FailingVfs() {
+  sqlite3_vfs_unregister(&layer);
+  sqlite3_vfs_register(real, 1);
+  real = nullptr;
+}
+
+void FailingVfs::failAt(long position, Mode mode) { faults = Faults{0, position, 0, mode}; }
+
+long FailingVfs::operations() const { return faults.count; }
+
+long FailingVfs::failures() const { return faults.failed; }

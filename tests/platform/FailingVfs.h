@@ -1,0 +1,26 @@
+#pragma once
+
+#include <sqlite3.h>
+
+// A layer under SQLite that counts every file operation (open, read, write,
+// truncate, sync, size, lock, shared-memory map) and can make one of them
+// fail with an I/O error: only that one, or it and every one after it. While
+// it lives it is SQLite's default, so every connection opened meanwhile goes
+// through it; the real layer below does the work of every operation it lets
+// through.
+class FailingVfs {
+ public:
+  enum class Mode { Never, Once, FromThenOn };
+
+  FailingVfs();
+  ~FailingVfs();
+  FailingVfs(const FailingVfs&) = delete;
+  FailingVfs& operator=(const FailingVfs&) = delete;
+
+  // Fails operation number position (0 = the first counted from now) as mode says.
+  void failAt(long position, Mode mode);
+  // Operations counted since the last failAt.
+  long operations() const;
+  // Operations made to fail since the last failAt.
+  long failures() const;
+};
