@@ -114,8 +114,12 @@ TEST_F(HttpTest, NothingOutsideThePicturesFolderIsServed) {
 
 TEST_F(HttpTest, OneLogLineARequestWithoutTheIdentity) {
   const std::string udid = "0123456789abcdef0123456789abcdef";
+  // A request's line is written just after its reply has gone out, so each
+  // line is awaited before the next request; otherwise two could swap places.
   ASSERT_TRUE(client_->Get("/api/v1/records.json?month_offset=-1&udid=" + udid));
+  ASSERT_EQ(logLines(1).size(), 1u);
   ASSERT_TRUE(client_->Get("/pictures/missing.png"));
+  ASSERT_EQ(logLines(2).size(), 2u);
   ASSERT_TRUE(client_->Get("/api/v1/today_gift.json?udid=" + udid + "%0AGET%20/forged%20200"));
   const auto lines = logLines(3);
   ASSERT_EQ(lines.size(), 3u);
