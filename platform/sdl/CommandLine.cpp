@@ -134,6 +134,7 @@ const std::map<std::string, ValueRule>& valueFlags() {
          return std::nullopt;
        }},
       {"--dump-scene", pathRule("--dump-scene", &DesktopOptions::sceneDump, "a file")},
+      {"--frame-stats", pathRule("--frame-stats", &DesktopOptions::frameStats, "a file")},
       {"--font",
        [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
          options.font = parseFont(value);
@@ -213,6 +214,8 @@ Plays Glacimo Factory in a window.
   --screenshot FILE    write the last frame as a PNG at exit
   --seed N             seed the game's random numbers
   --dump-scene FILE    write the scene tree as JSON at exit
+  --frame-stats FILE   write the frame times (p50, p99, worst, histogram) and the
+                       game's CPU time at exit
   --font PATH[:FACE]   the font for texts (default: $GLACIMO_FONT, else the system's
                        Traditional Chinese font)
   --assets DIR         the folder that holds the art folders xhd, hd and sd

@@ -23,6 +23,7 @@ struct DesktopOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::uint64_t> seed;
   std::optional<std::filesystem::path> sceneDump;
+  std::optional<std::filesystem::path> frameStats;  // frame times and CPU time, written at exit
   std::optional<FontLocation> font;
   std::filesystem::path assets;                  // the folder holding "xhd", "hd" and "sd"
   bool logTouches = false;                       // log every touch as the game receives it

@@ -66,7 +66,9 @@ DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> sc
     : options_(std::move(options)),
       scriptEvents_(std::move(script)),
       siteUrl_(std::move(siteUrl)),
-      session_(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
+      session_(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) {
+  if (options_.frameStats) frameStats_.emplace();
+}
 
 DesktopRunner::~DesktopRunner() {
   // The scene may still play or stop sounds and touch the store while it goes.
@@ -195,8 +197,10 @@ bool DesktopRunner::timeIsUp() const { return options_.seconds && runTime_ >= *o
 
 void DesktopRunner::runHeadless() {
   while (!timeIsUp()) {
+    if (frameStats_) frameStats_->beginFrame();
     awaitReplies();
     advance(stage_->animationInterval());
+    if (frameStats_) frameStats_->endFrame();
   }
 }
 
@@ -219,9 +223,11 @@ void DesktopRunner::runWindowed() {
     }
     for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
     if (quitRequested_) break;
-    const double interval = stage_->animationInterval();
-    advance(std::clamp(limiter_.waitForNextFrame(interval), 0.0, kLongestFrame));
+    const double waited = limiter_.waitForNextFrame(stage_->animationInterval());
+    if (frameStats_) frameStats_->beginFrame();
+    advance(std::clamp(waited, 0.0, kLongestFrame));
     drawWindow();
+    if (frameStats_) frameStats_->endFrame();
   }
 }
 
@@ -245,6 +251,7 @@ void DesktopRunner::waitWhileStopped() {
   advance(slept);
   drawWindow();
   limiter_.restart();
+  if (frameStats_) frameStats_->skipInterval();
 }
 
 void DesktopRunner::advance(double dt) {
@@ -365,6 +372,7 @@ bool DesktopRunner::writeExitFiles() {
       written = false;
     }
   }
+  if (frameStats_) written = frameStats_->write(*options_.frameStats) && written;
   return written;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/sdl/FrameLimiter.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/sdl/MainThreadQueue.h"
 #include "platform/sdl/ScriptPlayer.h"
 #include "platform/sdl/SdlHandles.h"
@@ -60,7 +61,7 @@ class DesktopRunner {
 
   // One round of the loop without a window: due script steps, queued callbacks, and a frame of dt when the stage animates.
   void advance(double dt);
-  // Writes the screenshot and scene dump that the options ask for; false when one could not be written.
+  // Writes the screenshot, scene dump and frame statistics that the options ask for; false when one could not be written.
   bool writeExitFiles();
 
   Stage& stage() { return *stage_; }
@@ -119,6 +120,7 @@ class DesktopRunner {
   std::unique_ptr<Application> application_;
 
   FrameLimiter limiter_;
+  std::optional<FrameStats> frameStats_;
   double runTime_ = 0;
   bool background_ = false;
   bool quitRequested_ = false;

@@ -22,7 +22,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   const CommandLine result = parse({"--frame", "1080x1920", "--zoom", "0.25", "--data-dir", "/tmp/save", "--server",
                                     "http://localhost:8080", "--facebook-page", "https://fans.example/glacimo",
                                     "--headless", "--seconds", "12.5", "--script", "taps.txt", "--screenshot", "shot.png",
-                                    "--seed", "42", "--dump-scene", "scene.json", "--font", "/fonts/cjk.ttc:2", "--assets",
+                                    "--seed", "42", "--dump-scene", "scene.json", "--frame-stats", "frames.txt", "--font", "/fonts/cjk.ttc:2", "--assets",
                                     GLACIMO_ASSETS_DIR, "--log-touches"});
   ASSERT_TRUE(result.options) << result.error;
   const DesktopOptions& options = *result.options;
@@ -37,6 +37,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(*options.screenshot, "shot.png");
   EXPECT_EQ(*options.seed, 42u);
   EXPECT_EQ(*options.sceneDump, "scene.json");
+  EXPECT_EQ(*options.frameStats, "frames.txt");
   EXPECT_EQ(options.font->path, "/fonts/cjk.ttc");
   EXPECT_EQ(options.font->faceIndex, 2);
   EXPECT_EQ(options.assets, GLACIMO_ASSETS_DIR);
@@ -65,6 +66,7 @@ TEST(CommandLine, HelpExitsWithZero) {
     EXPECT_EQ(result.exitStatus(), 0);
   }
   EXPECT_NE(usageText().find("--dump-scene FILE"), std::string::npos);
+  EXPECT_NE(usageText().find("--frame-stats FILE"), std::string::npos);
 }
 
 struct BadCommandLine {
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--zoom", "big"}, "--zoom"}, BadCommandLine{{"--seconds", "-1"}, "--seconds"},
                     BadCommandLine{{"--seconds", "nan"}, "--seconds"}, BadCommandLine{{"--seed", "-3"}, "--seed"},
                     BadCommandLine{{"--seed", "7up"}, "--seed"}, BadCommandLine{{"--script"}, "--script needs a value"},
-                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--headless=yes"}, "--headless"},
+                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--frame-stats="}, "--frame-stats"}, BadCommandLine{{"--headless=yes"}, "--headless"},
                     BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"},
                     BadCommandLine{{"--assets", "/nonexistent/art"}, "--assets"},
                     BadCommandLine{{"--assets", GLACIMO_ASSETS_DIR "/sd"}, "--assets"},

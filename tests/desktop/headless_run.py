@@ -34,11 +34,12 @@ with tempfile.TemporaryDirectory() as folder:
     shot = os.path.join(folder, "shot.png")
     scene = os.path.join(folder, "scene.json")
     script = os.path.join(folder, "taps.txt")
+    frames = os.path.join(folder, "frames.txt")
     with open(script, "w") as f:
         f.write("# the splash is over after half a second\n1.0 tap 160 100\n1.5 background\n2.0 foreground\n")
 
     result = run(["--headless", "--seconds", "3", "--data-dir", data, "--script", script, "--screenshot", shot,
-                  "--dump-scene", scene, "--log-touches", "--seed", "7"])
+                  "--dump-scene", scene, "--log-touches", "--seed", "7", "--frame-stats", frames])
     check(result.returncode == 0, "headless run exits with 0, got %d: %s" % (result.returncode, result.stderr[-2000:]))
     check("touch began at 160.0, 100.0" in result.stderr, "the scripted tap reached the game")
     check("touch ended at 160.0, 100.0" in result.stderr, "the scripted tap ended")
@@ -51,6 +52,9 @@ with tempfile.TemporaryDirectory() as folder:
         check((width, height) == (720, 1280), "the screenshot has the frame's size, got %dx%d" % (width, height))
         check(colours > 20, "the screenshot shows pictures, not a flat frame (%d colours)" % colours)
     check(os.path.exists(scene) and '"class": "Scene"' in open(scene).read(), "the scene dump was written")
+    stats = open(frames).read() if os.path.exists(frames) else ""
+    check(stats.startswith("cpu: ") and "frame work: 180 frames" in stats,
+          "the frame statistics count three seconds of frames: " + stats[:200])
 
     bad_script = os.path.join(folder, "bad.txt")
     with open(bad_script, "w") as f:

@@ -65,10 +65,11 @@ try:
         sys.exit(SKIP)
     with tempfile.TemporaryDirectory() as folder:
         shot = os.path.join(folder, "shot.png")
+        frames = os.path.join(folder, "frames.txt")
         log_path = os.path.join(folder, "game.log")
         log_file = open(log_path, "w")
         game = subprocess.Popen([GAME, "--zoom", "0.5", "--log-touches", "--data-dir", os.path.join(folder, "save"),
-                                 "--screenshot", shot], env=env, stdout=log_file, stderr=subprocess.STDOUT)
+                                 "--screenshot", shot, "--frame-stats", frames], env=env, stdout=log_file, stderr=subprocess.STDOUT)
 
         def log_text():
             log_file.flush()
@@ -103,6 +104,9 @@ try:
             status = "hung"
         check(status == 0, "Ctrl+Q ends the game with status 0, got %s" % status)
         check(os.path.exists(shot), "the screenshot was written at exit")
+        stats = open(frames).read() if os.path.exists(frames) else ""
+        check(stats.startswith("cpu: ") and "frame work: " in stats and "frame interval: " in stats,
+              "the frame statistics were written at exit: " + stats[:300])
         if os.path.exists(shot):
             colours, _, _ = distinct_colours(shot)
             check(colours > 20, "the window showed pictures (%d colours)" % colours)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/FrameTimeHistogram.h"
+
+namespace platform {
+
+// What --frame-stats writes at exit: how long each frame's work took (the
+// stage's step with its due script steps and replies, drawing and presenting:
+// what the game costs), how far apart frames started (what the player sees),
+// and the CPU time of the game's process.
+class FrameStats {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Starts the run's wall clock and notes the CPU time spent before it.
+  FrameStats();
+
+  // Marks the start of a frame's work, after any wait for its turn.
+  void beginFrame();
+  // Marks the end of the work begun by the last beginFrame.
+  void endFrame();
+  // Forgets the last frame's start, so time away (stopped or in the background) is no frame interval.
+  void skipInterval() { lastBegin_.reset(); }
+  // Counts one frame: its work in seconds and, unless it follows a pause, the seconds since the frame before.
+  void record(double workSeconds, std::optional<double> intervalSeconds);
+
+  const FrameTimeHistogram& work() const { return work_; }
+  const FrameTimeHistogram& intervals() const { return intervals_; }
+
+  // The report: frame counts, p50, p99 and worst of both, their coarse histograms, the CPU time.
+  std::string text() const;
+  // Writes text() to file; false (and a log line) when it cannot be written.
+  bool write(const std::filesystem::path& file) const;
+
+ private:
+  Clock::time_point start_;
+  double cpuAtStart_ = 0;
+  std::optional<Clock::time_point> lastBegin_;
+  Clock::time_point frameBegin_;
+  FrameTimeHistogram work_;
+  FrameTimeHistogram intervals_;
+};
+
+}  // namespace platform
