@@ -54,7 +54,6 @@ void Stage::stepFrame(float dt) {
   scheduler_.update(dt);
   released_.clear();
   gameTime_ += dt;
-  ++frameCount_;
 }
 
 void Stage::render(Renderer& renderer) {

@@ -70,7 +70,6 @@ class Stage {
   void render(Renderer& renderer);
   // Total time of the frames run so far.
   double gameTime() const { return gameTime_; }
-  std::uint64_t frameCount() const { return frameCount_; }
 
   // ----- Scenes -----
   // Runs the first scene at once.
@@ -111,7 +110,6 @@ class Stage {
   float contentScaleFactor_ = 1;
   double animationInterval_ = 1.0 / 60;
   double gameTime_ = 0;
-  std::uint64_t frameCount_ = 0;
   bool animating_ = true;
   bool displayStats_ = false;
   bool destroying_ = false;
