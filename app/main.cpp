@@ -1,13 +1,18 @@
 // The desktop program: reads the command line and the touch script, points
-// the game at its server and fan page, and hands the game to the desktop runner.
+// the game at its server and fan page, and hands the game to the desktop
+// runner; or exports or imports the saved game and exits.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/SaveSummary.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/DesktopRunner.h"
+#include "platform/sdl/SaveTransfer.h"
+#include "platform/store/DataFolder.h"
+#include "state/GameData.h"
 #include "state/Utils.h"
 
 namespace {
@@ -32,6 +37,14 @@ int main(int argc, char** argv) {
   if (!commandLine.options) return refuse(commandLine.error);
   const platform::DesktopOptions& options = *commandLine.options;
 
+  if (options.exportSave || options.importSave) {
+    const platform::SaveTransfer transfer{options.dataDir.value_or(platform::defaultDataFolder()),
+                                          options.exportSave.value_or(options.importSave.value_or("")),
+                                          GameData::savedEntries(), saveSummary};
+    return options.exportSave ? platform::exportSave(transfer, std::cout, std::cerr)
+                              : platform::importSave(transfer, std::cout, std::cerr);
+  }
+
   // Everything is checked before the runner opens the saved game.
   platform::TouchScript script;
   if (options.script) script = platform::loadTouchScript(*options.script, options.seconds);
@@ -43,7 +56,7 @@ int main(int argc, char** argv) {
     return refuse("--facebook-page wants an http:// or https:// address, not \"" + *options.facebookPage + "\"");
   }
 
-  platform::DesktopRunner runner(options, std::move(script.events), Utils::SITE_URL);
+  platform::DesktopRunner runner(options, std::move(script.events), Utils::SITE_URL, GameData::savedEntries());
   if (!runner.launch(std::make_unique<GameApp>())) return runner.failedLaunchStatus();
   return runner.run();
 }

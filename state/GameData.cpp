@@ -18,6 +18,25 @@ std::string GameData::rowLevelKey(int flavour) { return fillIndex(KEY_ROW_LEVEL,
 
 std::string GameData::toolLevelKey(int group) { return fillIndex(KEY_TOOL_LEVEL, group); }
 
+platform::SaveSchema GameData::savedEntries() {
+  using platform::StoredKind;
+  std::vector<platform::KnownEntry> entries = {
+      {KEY_TOTAL_BALL, StoredKind::Digits},     {KEY_TOTAL_BIRTH, StoredKind::Digits},
+      {KEY_MACH_ERROR, StoredKind::Flag},       {KEY_CH_ERROR, StoredKind::Flag},
+      {KEY_WATER_ERROR, StoredKind::Flag},      {KEY_BATTERY_ERROR, StoredKind::Flag},
+      {KEY_FIX_MACH, StoredKind::Integer},      {KEY_FIX_CHIM, StoredKind::Integer},
+      {KEY_FIX_WATER, StoredKind::Integer},     {KEY_FIX_BATTERY, StoredKind::Integer},
+      {KEY_ERROR_COUNT, StoredKind::Integer},   {KEY_FIX_COUNT, StoredKind::Integer},
+      {KEY_MAX_BALL, StoredKind::Digits},       {KEY_AUTO_BALL, StoredKind::Digits},
+      {KEY_CLICK_BALL, StoredKind::Digits},     {KEY_DISMISS_BALL, StoredKind::Digits},
+      {KEY_FIRST_RECORD, StoredKind::Text},     {KEY_SHARE_POWER, StoredKind::Digits},
+      {KEY_TUTORIAL_STEP, StoredKind::Integer}, {KEY_UDID, StoredKind::Text},
+  };
+  for (int flavour = 0; flavour < FLAVOUR_COUNT; ++flavour) entries.push_back({rowLevelKey(flavour), StoredKind::Integer});
+  for (int group = 0; group <= TAP_TOOL_GROUP; ++group) entries.push_back({toolLevelKey(group), StoredKind::Integer});
+  return platform::SaveSchema(std::move(entries));
+}
+
 const std::array<const char*, GameData::FLAVOUR_COUNT> GameData::LEVEL_NAME = {
     "黑白巧克力",
     "草莓牛奶",

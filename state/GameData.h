@@ -6,6 +6,7 @@
 #include "platform/bignum/BigNumber.h"
 #include "platform/services/FacebookShare.h"
 #include "platform/services/RecursiveMutex.h"
+#include "platform/services/SaveSchema.h"
 
 // The names of the game's saved entries, the balance tables of the fourteen
 // flavours and the two objects every screen shares. Tables and names are
@@ -71,6 +72,8 @@ class GameData {
   static std::string rowLevelKey(int flavour);
   // The key of a tool group's level: KEY_TOOL_LEVEL filled with the group 0-14.
   static std::string toolLevelKey(int group);
+  // Every saved entry with the kind it holds, for checking a backup or an imported save.
+  static platform::SaveSchema savedEntries();
 
   // Flavour names and the descriptions shown in the level-up dialogs.
   static const std::array<const char*, FLAVOUR_COUNT> LEVEL_NAME;

@@ -31,6 +31,17 @@ void Scheduler::unschedule(Node& node, const std::string& key) {
   }
 }
 
+void Scheduler::scheduleTimer(std::function<void()> callback, double interval, const std::string& key) {
+  unscheduleTimer(key);
+  timers_.push_back({key, interval, 0.0, std::move(callback), false});
+}
+
+void Scheduler::unscheduleTimer(const std::string& key) {
+  for (TimerEntry& entry : timers_) {
+    if (entry.key == key) entry.removed = true;
+  }
+}
+
 void Scheduler::forget(Node& node) {
   unscheduleUpdate(node);
   for (OnceEntry& entry : calls_) {
@@ -55,8 +66,25 @@ void Scheduler::update(float dt) {
     const auto elapsed = static_cast<float>(entry.elapsed);
     callback(elapsed);
   }
+  runTimers(dt);
   std::erase_if(updates_, [](const UpdateEntry& entry) { return entry.removed; });
   std::erase_if(calls_, [](const OnceEntry& entry) { return entry.removed; });
+  std::erase_if(timers_, [](const TimerEntry& entry) { return entry.removed; });
+}
+
+void Scheduler::runTimers(double dt) {
+  const std::size_t timerCount = timers_.size();
+  for (std::size_t i = 0; i < timerCount; ++i) {
+    if (timers_[i].removed) continue;
+    timers_[i].elapsed += dt;
+    if (!hasReached(timers_[i].elapsed, timers_[i].interval)) continue;
+    // A long frame makes one call, not a burst; otherwise the remainder carries over.
+    timers_[i].elapsed -= timers_[i].interval;
+    if (hasReached(timers_[i].elapsed, timers_[i].interval)) timers_[i].elapsed = 0;
+    // The callback may schedule timers, which can move the vector.
+    const std::function<void()> callback = timers_[i].callback;
+    callback();
+  }
 }
 
 }  // namespace platform

@@ -20,9 +20,13 @@ class Scheduler {
   // Calls callback(elapsed) once, when the node has been running delay seconds from now.
   void scheduleOnce(Node& node, std::function<void(float)> callback, float delay, const std::string& key);
   void unschedule(Node& node, const std::string& key);
+  // Calls callback every interval seconds of frame time, whichever scene
+  // runs, until unscheduleTimer(key): for services that belong to no node.
+  void scheduleTimer(std::function<void()> callback, double interval, const std::string& key);
+  void unscheduleTimer(const std::string& key);
   // Drops everything of a node that is going away.
   void forget(Node& node);
-  // Advances one frame: node updates in the order they were scheduled, then due calls.
+  // Advances one frame: node updates in the order they were scheduled, then due calls, then due timers.
   void update(float dt);
 
  private:
@@ -40,8 +44,18 @@ class Scheduler {
     bool removed;
   };
 
+  struct TimerEntry {
+    std::string key;
+    double interval;
+    double elapsed;
+    std::function<void()> callback;
+    bool removed;
+  };
+  void runTimers(double dt);
+
   std::vector<UpdateEntry> updates_;
   std::vector<OnceEntry> calls_;
+  std::vector<TimerEntry> timers_;
 };
 
 }  // namespace platform

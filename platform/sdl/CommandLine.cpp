@@ -135,6 +135,8 @@ const std::map<std::string, ValueRule>& valueFlags() {
        }},
       {"--dump-scene", pathRule("--dump-scene", &DesktopOptions::sceneDump, "a file")},
       {"--frame-stats", pathRule("--frame-stats", &DesktopOptions::frameStats, "a file")},
+      {"--export-save", pathRule("--export-save", &DesktopOptions::exportSave, "a file")},
+      {"--import-save", pathRule("--import-save", &DesktopOptions::importSave, "a file")},
       {"--font",
        [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
          options.font = parseFont(value);
@@ -186,7 +188,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const st
     if (!parseSiteAddress(serverVariable)) return {std::nullopt, false, serverError("GLACIMO_SERVER", serverVariable)};
     options.server = serverVariable;
   }
-  if (options.headless && !options.seconds) {
+  if (options.exportSave && options.importSave) {
+    return {std::nullopt, false, "--export-save and --import-save cannot be used together"};
+  }
+  if (options.headless && !options.seconds && !options.exportSave && !options.importSave) {
     return {std::nullopt, false, "--headless needs --seconds: frames run back to back and would never stop"};
   }
   return {options, false, ""};
@@ -220,10 +225,14 @@ Plays Glacimo Factory in a window.
                        Traditional Chinese font)
   --assets DIR         the folder that holds the art folders xhd, hd and sd
   --log-touches        log every touch as the game receives it
+  --export-save FILE   write a consistent copy of the saved game to FILE, then exit
+  --import-save FILE   check FILE, show what it holds and make it the saved game
+                       (the old one is kept in the data folder's backups/), then exit
   --help               show this text
 
-Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line,
-3 that another running game is playing the same saved game.
+Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line
+(or a save file refused by --import-save), 3 that another running game is playing
+the same saved game.
 )";
 }
 

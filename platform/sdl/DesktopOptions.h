@@ -27,6 +27,8 @@ struct DesktopOptions {
   std::optional<FontLocation> font;
   std::filesystem::path assets;                  // the folder holding "xhd", "hd" and "sd"
   bool logTouches = false;                       // log every touch as the game receives it
+  std::optional<std::filesystem::path> exportSave;  // write a copy of the save there instead of playing
+  std::optional<std::filesystem::path> importSave;  // replace the save with that file instead of playing
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Stage.h"
+#include "platform/sdl/BackgroundBackup.h"
 #include "platform/sdl/BrowserFacebookShare.h"
 #include "platform/sdl/BrowserUrlOpener.h"
 #include "platform/sdl/CurlHttpClient.h"
@@ -33,6 +34,7 @@ namespace {
 // A frame that took longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.25;
 constexpr const char* kWindowTitle = "Glacimo Factory";
+constexpr const char* kBackupTimer = "save backups";
 
 const char* phaseName(TouchPhase phase) {
   switch (phase) {
@@ -62,10 +64,12 @@ FontLocation chosenFont(const DesktopOptions& options) {
 
 }  // namespace
 
-DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl)
+DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl,
+                             SaveSchema schema)
     : options_(std::move(options)),
       scriptEvents_(std::move(script)),
       siteUrl_(std::move(siteUrl)),
+      schema_(std::move(schema)),
       session_(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) {
   if (options_.frameStats) frameStats_.emplace();
 }
@@ -102,6 +106,7 @@ bool DesktopRunner::launch(std::unique_ptr<Application> application) {
     return false;
   }
   if (!stage_->view()) stage_->setView(stage_->createView(kWindowTitle));
+  startBackups();
   script_.emplace(scriptEvents_, stage_->animationInterval());
   if (window_) {
     // The window is titled as the game titled its view.
@@ -121,6 +126,21 @@ bool DesktopRunner::claimDataFolder() {
       dataFolder_.c_str());
   failedLaunchStatus_ = kSaveInUse;
   return false;
+}
+
+void DesktopRunner::startBackups() {
+  // A save played from memory is never written, so its file needs no more copies.
+  if (!store_->persistent()) return;
+  backups_ = std::make_unique<BackgroundBackup>(dataFolder_, mainQueue_);
+  stage_->scheduler().scheduleTimer([this] { backups_->start(); }, kBackupInterval, kBackupTimer);
+}
+
+void DesktopRunner::finishBackups() {
+  if (!backups_) return;
+  stage_->scheduler().unscheduleTimer(kBackupTimer);
+  backups_->wait();
+  mainQueue_.drain();
+  backups_->makeNow();
 }
 
 bool DesktopRunner::openWindow() {
@@ -152,7 +172,7 @@ bool DesktopRunner::openWindow() {
 }
 
 void DesktopRunner::installServices() {
-  store_ = std::make_unique<SqliteStore>(dataFolder_);
+  store_ = std::make_unique<SqliteStore>(dataFolder_, schema_);
   if (options_.headless) {
     audio_ = std::make_unique<SilentAudio>();
   } else {
@@ -190,6 +210,7 @@ int DesktopRunner::run() {
   } else {
     runWindowed();
   }
+  finishBackups();
   return writeExitFiles() ? 0 : 1;
 }
 

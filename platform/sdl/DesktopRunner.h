@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlTextureLoader.h"
 #include "platform/sdl/TouchInput.h"
+#include "platform/services/SaveSchema.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/services/Services.h"
 #include "platform/services/SystemClock.h"
@@ -24,12 +25,13 @@ namespace platform {
 
 class Application;
 class Audio;
+class BackgroundBackup;
 class BrowserFacebookShare;
 class BrowserUrlOpener;
 class CurlHttpClient;
 class DesktopHost;
 class DesktopMessageBox;
-class KeyValueStore;
+class SqliteStore;
 class Stage;
 class TtfTextShaper;
 
@@ -40,10 +42,14 @@ class TtfTextShaper;
 // Run time is what --seconds and script times count: the frames' time while
 // the game runs, and the time spent in the background (real time in a
 // window, one frame interval per loop round when headless).
+//
+// The save is backed up (SaveBackups) every ten minutes of play, counted in
+// frame time, off the frame loop, and once more when run() ends.
 class DesktopRunner {
  public:
-  // siteUrl is the game's site, which the LINE and Facebook shares link to.
-  DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl);
+  // siteUrl is the game's site, which the LINE and Facebook shares link to;
+  // schema the game's saved entries, which a backup must hold to replace a damaged save.
+  DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl, SaveSchema schema = {});
   // Tears the scene and stage down before SDL stops.
   ~DesktopRunner();
   DesktopRunner(const DesktopRunner&) = delete;
@@ -51,12 +57,14 @@ class DesktopRunner {
 
   // The exit status of a game whose save another running game holds.
   static constexpr int kSaveInUse = 3;
+  // Seconds of play between two backups of the save.
+  static constexpr double kBackupInterval = 600;
 
   // Claims the data folder, opens the window and sound (unless headless), the store and the stage, then launches the application; false when any of it fails.
   bool launch(std::unique_ptr<Application> application);
   // The exit status after a failed launch: kSaveInUse, or 1.
   int failedLaunchStatus() const { return failedLaunchStatus_; }
-  // Runs frames until the window closes or run time reaches --seconds, then writes the screenshot and scene dump; the exit status.
+  // Runs frames until the window closes or run time reaches --seconds, then backs the save up and writes the screenshot and scene dump; the exit status.
   int run();
 
   // One round of the loop without a window: due script steps, queued callbacks, and a frame of dt when the stage animates.
@@ -73,6 +81,8 @@ class DesktopRunner {
 
  private:
   bool claimDataFolder();
+  void startBackups();
+  void finishBackups();
   bool openWindow();
   void installServices();
   void runWindowed();
@@ -90,6 +100,7 @@ class DesktopRunner {
   DesktopOptions options_;
   std::vector<ScriptEvent> scriptEvents_;
   std::string siteUrl_;
+  SaveSchema schema_;
   std::optional<ScriptPlayer> script_;
 
   SdlSession session_;
@@ -104,7 +115,9 @@ class DesktopRunner {
   std::filesystem::path dataFolder_;
   std::optional<DataFolderLock> dataFolderLock_;
   int failedLaunchStatus_ = 1;
-  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<SqliteStore> store_;
+  // Declared after the queue it logs through, so it stops first.
+  std::unique_ptr<BackgroundBackup> backups_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<CurlHttpClient> http_;
   std::unique_ptr<BrowserUrlOpener> urlOpener_;

@@ -17,6 +17,8 @@ class ValueTable {
   void set(std::string_view key, StoredValue value);
   // The entry of key, or null; valid until the next set.
   const StoredValue* find(std::string_view key) const;
+  // How many entries there are.
+  std::size_t size() const { return entries_.size(); }
 
  private:
   struct KeyHash {

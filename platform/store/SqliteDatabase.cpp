@@ -99,10 +99,54 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   commit_ = prepare("COMMIT");
 }
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, ReadOnly) {
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, ReadOnly mode) {
   openConnection(readOnlyUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-  checkIntegrity();
+  checkIntegrity(mode.check);
   hasTable_ = checkTableShape();
+}
+
+SqliteDatabase::SqliteDatabase(const std::string& name, int flags) { openConnection(name, flags); }
+
+std::optional<ValueTable> SqliteDatabase::inspect(const std::filesystem::path& file) {
+  std::error_code error;
+  // SQLite would take a missing file for an empty database.
+  if (!std::filesystem::is_regular_file(file, error)) throw SqliteError("no such file", false, SQLITE_CANTOPEN);
+  const SqliteDatabase database(file, ReadOnly{Check::Full});
+  if (!database.hasTable_) return std::nullopt;
+  return database.loadAll();
+}
+
+void SqliteDatabase::copy(const std::filesystem::path& source, const std::filesystem::path& target,
+                          const std::function<void(const std::filesystem::path& copy)>& verify) {
+  const std::filesystem::path partial = target.string() + ".partial";
+  remove(partial);
+  try {
+    copyPages(source, partial);
+    if (verify) verify(partial);
+    // An old -wal beside the new file would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(target.string() + suffix);
+    std::filesystem::rename(partial, target);
+  } catch (...) {
+    remove(partial);
+    throw;
+  }
+}
+
+void SqliteDatabase::remove(const std::filesystem::path& file) noexcept {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+}
+
+void SqliteDatabase::copyPages(const std::filesystem::path& source, const std::filesystem::path& target) {
+  const SqliteDatabase from(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  const SqliteDatabase to(target.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_backup* backup = sqlite3_backup_init(to.connection_.get(), "main", from.connection_.get(), "main");
+  if (!backup) to.fail("cannot start the copy", sqlite3_errcode(to.connection_.get()));
+  // One step copies every page under one read transaction of the source: one moment of it.
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE) from.fail("cannot copy", stepped);
+  if (finished != SQLITE_OK) to.fail("cannot finish the copy", finished);
 }
 
 ValueTable SqliteDatabase::loadReadOnly(const std::filesystem::path& file) {
@@ -203,8 +247,8 @@ bool SqliteDatabase::checkTableShape() {
   return !fresh;
 }
 
-void SqliteDatabase::checkIntegrity() {
-  const Statement check = prepare("PRAGMA quick_check");
+void SqliteDatabase::checkIntegrity(Check depth) {
+  const Statement check = prepare(depth == Check::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
   const int code = sqlite3_step(check.get());
   if (code != SQLITE_ROW) fail("cannot check", code);
   if (const std::string_view verdict = columnText(check.get(), 0); verdict != "ok") {

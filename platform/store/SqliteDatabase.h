@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +43,19 @@ class SqliteDatabase {
   // Every entry of a save that cannot be opened for writing (its folder is
   // read-only): opened read-only, checked like any save, read and closed.
   static ValueTable loadReadOnly(const std::filesystem::path& file);
+  // Every entry of a save file from elsewhere (a backup, an import), checked
+  // page by page with SQLite's full integrity check and never written;
+  // nothing when the file holds no table kv at all.
+  static std::optional<ValueTable> inspect(const std::filesystem::path& file);
+  // A consistent copy of the save source, as it stands when the copy starts,
+  // through SQLite's online backup: a game writing the source meanwhile
+  // changes nothing of the copy. It is written beside target, handed to
+  // verify (which throws to abandon it), then renamed to target, so target
+  // is always a whole file; target's old -wal and -shm go first.
+  static void copy(const std::filesystem::path& source, const std::filesystem::path& target,
+                   const std::function<void(const std::filesystem::path& copy)>& verify = {});
+  // Removes a save file with its -journal, -wal and -shm; missing ones are fine.
+  static void remove(const std::filesystem::path& file) noexcept;
 
   // Every entry of the file; integers outside int range come back as text, reals as reals.
   ValueTable loadAll() const;
@@ -69,13 +83,19 @@ class SqliteDatabase {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-  struct ReadOnly {};
-  SqliteDatabase(const std::filesystem::path& file, ReadOnly);
+  enum class Check { Quick, Full };
+  struct ReadOnly {
+    Check check = Check::Quick;
+  };
+  SqliteDatabase(const std::filesystem::path& file, ReadOnly mode);
+  // A connection that only opens the file, for the online backup.
+  SqliteDatabase(const std::string& name, int flags);
+  static void copyPages(const std::filesystem::path& source, const std::filesystem::path& target);
   void openConnection(const std::string& name, int flags);
   void execute(const char* sql);
   // Throws when table kv has another shape; false when there is none yet.
   bool checkTableShape();
-  void checkIntegrity();
+  void checkIntegrity(Check check = Check::Quick);
   Statement prepare(const char* sql) const;
   void step(sqlite3_stmt* statement, const char* what);
   [[noreturn]] void fail(const char* what, int code) const;

@@ -2,11 +2,15 @@
 
 #include "platform/services/Log.h"
 #include "platform/store/DamagedFile.h"
+#include "platform/store/SaveBackups.h"
 #include "platform/store/SqliteDatabase.h"
 
 namespace platform {
 
-SqliteStore::SqliteStore(const std::filesystem::path& folder) : file_(folder / FILE_NAME) { open(folder); }
+SqliteStore::SqliteStore(const std::filesystem::path& folder, SaveSchema schema)
+    : file_(folder / FILE_NAME), schema_(std::move(schema)) {
+  open(folder);
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -28,20 +32,31 @@ void SqliteStore::open(const std::filesystem::path& folder) {
       log("store: cannot open %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
       return;
     }
-    const auto movedTo = moveDamagedAside(file_);
-    if (!movedTo) {
-      log("store: %s is damaged (%s) and cannot be moved aside; progress of this run will not be saved",
-          file_.c_str(), error.what());
-      return;
-    }
-    log("store: %s is damaged (%s); moved it to %s and started a fresh store", file_.c_str(), error.what(),
-        movedTo->c_str());
+    if (!replaceDamaged(folder, error.what())) return;
   }
   try {
     openFile();
   } catch (const SqliteError& error) {
-    log("store: cannot create a fresh %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
+    log("store: cannot open the new %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
   }
+}
+
+bool SqliteStore::replaceDamaged(const std::filesystem::path& folder, const char* reason) {
+  const auto movedTo = moveDamagedAside(file_);
+  if (!movedTo) {
+    log("store: %s is damaged (%s) and cannot be moved aside; progress of this run will not be saved", file_.c_str(),
+        reason);
+    return false;
+  }
+  const SaveBackups backups(folder);
+  if (const auto restored = backups.restoreNewestGood(schema_)) {
+    log("store: %s is damaged (%s); moved it to %s and restored the backup %s", file_.c_str(), reason,
+        movedTo->c_str(), restored->c_str());
+  } else {
+    log("store: %s is damaged (%s); moved it to %s and started a fresh store%s", file_.c_str(), reason,
+        movedTo->c_str(), backups.newestFirst().empty() ? "" : " (no backup passed the check)");
+  }
+  return true;
 }
 
 void SqliteStore::openFile() {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/SaveSchema.h"
 #include "platform/services/TableStore.h"
 
 namespace platform {
@@ -22,8 +23,9 @@ class SqliteDatabase;
 // damaged(key, value, "when") in the same transaction as the set that
 // replaces it, so a hand-edited or damaged number is never lost.
 //
-// The store never stops the game: a damaged file is moved aside and a fresh
-// one started; a save that can be read but not written (a read-only file or
+// The store never stops the game: a damaged file is moved aside and the
+// newest backup (SaveBackups) whose entries are sound for the schema takes its
+// place, or a fresh file when none is; a save that can be read but not written (a read-only file or
 // folder, a write lock another program holds at start) is read and played on
 // in memory, and never written; a set that cannot be written stays in memory
 // and is written with the next set that succeeds; when no file can be used at
@@ -35,8 +37,9 @@ class SqliteStore final : public TableStore {
  public:
   static constexpr const char* FILE_NAME = "store.db";
 
-  // Opens folder/store.db, creating the folder and the file when missing.
-  explicit SqliteStore(const std::filesystem::path& folder);
+  // Opens folder/store.db, creating the folder and the file when missing;
+  // schema is what a backup must hold to replace a damaged file.
+  explicit SqliteStore(const std::filesystem::path& folder, SaveSchema schema = {});
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -52,7 +55,10 @@ class SqliteStore final : public TableStore {
   void save(const KeySet& keys) override;
   void keepUnreadable(std::string_view key, const std::string& text) override;
 
+  bool replaceDamaged(const std::filesystem::path& folder, const char* reason);
+
   std::filesystem::path file_;
+  SaveSchema schema_;
   std::unique_ptr<SqliteDatabase> database_;
   // Keys whose value in memory has not reached the file yet.
   KeySet unsaved_;

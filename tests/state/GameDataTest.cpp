@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/services/SaveSchema.h"
+
 using platform::BigNumber;
 
 namespace {
@@ -78,3 +80,30 @@ TEST(GameData, StateLockIsReentrant) {
 }
 
 }  // namespace
+
+TEST(GameData, SavedEntriesAcceptWhatTheGameWritesAndRefuseWhatItCannotRead) {
+  const platform::SaveSchema schema = GameData::savedEntries();
+  std::set<std::string> keys;
+  for (const platform::KnownEntry& entry : schema.entries()) keys.insert(entry.key);
+  EXPECT_EQ(keys.size(), 20u + GameData::FLAVOUR_COUNT + GameData::TAP_TOOL_GROUP + 1) << "each key once";
+
+  platform::ValueTable written;
+  written.set(GameData::KEY_TOTAL_BALL, std::string("123456789012345678901234567890"));
+  written.set(GameData::KEY_TOTAL_BIRTH, std::string("0"));
+  written.set(GameData::KEY_SHARE_POWER, std::string("1767225600"));
+  written.set(GameData::KEY_FIRST_RECORD, std::string("2026-01-01 08:30"));
+  written.set(GameData::KEY_MACH_ERROR, 1);
+  written.set(GameData::KEY_TUTORIAL_STEP, 15);
+  written.set(GameData::rowLevelKey(13), 250);
+  written.set(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP), 6);
+  EXPECT_TRUE(schema.problems(written).empty());
+
+  for (const char* key : {GameData::KEY_TOTAL_BALL, GameData::KEY_SHARE_POWER, GameData::KEY_TUTORIAL_STEP}) {
+    platform::ValueTable damaged = written;
+    damaged.set(key, std::string(" 1200"));
+    EXPECT_EQ(schema.problems(damaged).size(), 1u) << key;
+  }
+  platform::ValueTable badFlag = written;
+  badFlag.set(GameData::KEY_WATER_ERROR, std::string("maybe"));
+  EXPECT_EQ(schema.problems(badFlag).size(), 1u);
+}

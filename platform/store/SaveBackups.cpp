@@ -1,0 +1,143 @@
+#include "platform/store/SaveBackups.h"
+
+#include <algorithm>
+#include <array>
+#include <regex>
+#include <string>
+
+#include "platform/services/Log.h"
+#include "platform/store/SaveCheck.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStore.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kHour = 60 * kMinute;
+constexpr std::int64_t kDay = 24 * kHour;
+constexpr const char* kPrefix = "store-";
+constexpr const char* kSuffix = ".db";
+
+std::string stamp(std::time_t when) {
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
+  return text.data();
+}
+
+// When the backup of this name was made, or nothing for a file of another name.
+std::optional<std::time_t> madeAt(const std::filesystem::path& file) {
+  static const std::regex name(R"(store-(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})(\d{2})\.db)");
+  std::smatch parts;
+  const std::string text = file.filename().string();
+  if (!std::regex_match(text, parts, name)) return std::nullopt;
+  std::tm utc{};
+  utc.tm_year = std::stoi(parts[1]) - 1900;
+  utc.tm_mon = std::stoi(parts[2]) - 1;
+  utc.tm_mday = std::stoi(parts[3]);
+  utc.tm_hour = std::stoi(parts[4]);
+  utc.tm_min = std::stoi(parts[5]);
+  utc.tm_sec = std::stoi(parts[6]);
+  return timegm(&utc);
+}
+
+}  // namespace
+
+SaveBackups::SaveBackups(const std::filesystem::path& dataFolder)
+    : save_(dataFolder / SqliteStore::FILE_NAME), folder_(dataFolder / FOLDER_NAME) {}
+
+std::filesystem::path SaveBackups::make(std::time_t now) const {
+  std::filesystem::path made = copyTo(kPrefix + stamp(now) + kSuffix);
+  prune(now);
+  return made;
+}
+
+std::filesystem::path SaveBackups::keepBeforeImport(std::time_t now) const {
+  // Never over an earlier one: two imports in a second would lose the first save.
+  const std::string base = "before-import-" + stamp(now);
+  std::string name = base + kSuffix;
+  std::error_code error;
+  for (int attempt = 2; std::filesystem::exists(folder_ / name, error); ++attempt) {
+    name = base + "-" + std::to_string(attempt) + kSuffix;
+  }
+  return copyTo(name);
+}
+
+std::filesystem::path SaveBackups::copyTo(const std::string& name) const {
+  std::error_code error;
+  // SQLite would make an empty database of a missing save.
+  if (!std::filesystem::is_regular_file(save_, error)) throw SqliteError("there is no saved game", false);
+  std::filesystem::create_directories(folder_);
+  const std::filesystem::path target = folder_ / name;
+  SqliteDatabase::copy(save_, target);
+  return target;
+}
+
+std::vector<std::filesystem::path> SaveBackups::newestFirst() const {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
+    if (madeAt(entry->path())) found.push_back(entry->path());
+  }
+  // The stamps sort as the times do.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
+  return found;
+}
+
+void SaveBackups::prune(std::time_t now) const {
+  const std::vector<std::filesystem::path> backups = newestFirst();
+  std::vector<std::int64_t> ages;
+  for (const auto& backup : backups) ages.push_back(std::max<std::int64_t>(0, now - *madeAt(backup)));
+  const std::vector<bool> kept = keptByAge(ages);
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    if (!kept[i]) SqliteDatabase::remove(backups[i]);
+  }
+}
+
+std::vector<bool> SaveBackups::keptByAge(const std::vector<std::int64_t>& ages) {
+  std::vector<bool> kept(ages.size(), false);
+  std::size_t left = KEPT;
+  const auto keep = [&](std::size_t index) {
+    if (index < ages.size() && !kept[index] && left > 0) {
+      kept[index] = true;
+      --left;
+    }
+  };
+  // The oldest in a range ages into the next one, which keeps the ladder fed.
+  const auto oldestIn = [&](std::int64_t from, std::int64_t below) {
+    std::size_t found = ages.size();
+    for (std::size_t i = 0; i < ages.size(); ++i) {
+      if (ages[i] >= from && ages[i] < below) found = i;
+    }
+    return found;
+  };
+  keep(oldestIn(10 * kMinute, kHour));
+  keep(oldestIn(kHour, kDay));
+  const auto dayOld = std::find_if(ages.begin(), ages.end(), [](std::int64_t age) { return age >= kDay; });
+  keep(static_cast<std::size_t>(dayOld - ages.begin()));
+  for (std::size_t i = 0; i < ages.size(); ++i) keep(i);
+  return kept;
+}
+
+std::optional<std::filesystem::path> SaveBackups::restoreNewestGood(const SaveSchema& schema) const {
+  for (const std::filesystem::path& backup : newestFirst()) {
+    const SaveCheck check = checkSave(backup, schema);
+    if (!check.values) {
+      log("store: passed over the backup %s: %s", backup.c_str(), check.problem.c_str());
+      continue;
+    }
+    try {
+      SqliteDatabase::copy(backup, save_);
+    } catch (const std::runtime_error& error) {
+      log("store: cannot restore the backup %s (%s)", backup.c_str(), error.what());
+      return std::nullopt;
+    }
+    return backup;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
