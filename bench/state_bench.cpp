@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "platform/bignum/BigNumber.h"
+#include "platform/store/SaveBackups.h"
+#include "platform/store/SaveCheck.h"
 #include "platform/store/SqliteStore.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -142,5 +145,32 @@ void BM_BigNumberToText30(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(number.toString());
 }
 BENCHMARK(BM_BigNumberToText30);
+
+// One rolling backup of a game in progress while its store is open, with the
+// rotation that follows: the work the backup thread does every ten minutes of play.
+void BM_BackupOfAGameSave(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SqliteStore store(folder.path());
+  fillLikeAGame(store);
+  const platform::SaveBackups backups(folder.path());
+  std::time_t when = 1767225600;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(backups.make(when));
+    when += 600;
+  }
+}
+BENCHMARK(BM_BackupOfAGameSave)->Unit(benchmark::kMicrosecond);
+
+// The check of one backup before it replaces a damaged save: the full
+// integrity check and every game key read as its kind.
+void BM_CheckOfABackup(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SqliteStore store(folder.path());
+  fillLikeAGame(store);
+  const std::filesystem::path backup = platform::SaveBackups(folder.path()).make(1767225600);
+  const platform::SaveSchema schema = GameData::savedEntries();
+  for (auto _ : state) benchmark::DoNotOptimize(platform::checkSave(backup, schema));
+}
+BENCHMARK(BM_CheckOfABackup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
