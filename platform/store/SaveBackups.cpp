@@ -88,6 +88,12 @@ std::vector<std::filesystem::path> SaveBackups::newestFirst() const {
 }
 
 void SaveBackups::prune(std::time_t now) const {
+  // A copy cut short (the game was killed) is left as a ".partial" file; one
+  // game at a time writes this folder, so any other than the last is stale.
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
+    if (entry->path().extension() == ".partial") SqliteDatabase::remove(entry->path());
+  }
   const std::vector<std::filesystem::path> backups = newestFirst();
   std::vector<std::int64_t> ages;
   for (const auto& backup : backups) ages.push_back(std::max<std::int64_t>(0, now - *madeAt(backup)));

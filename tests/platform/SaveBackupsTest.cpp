@@ -99,6 +99,7 @@ TEST(SaveBackups, MakeCopiesTheSaveWhileItIsOpenAndRotatesToSix) {
   ASSERT_TRUE(check.values) << check.problem;
   EXPECT_EQ(platform::storedText(*check.values->find("total_ball")), "12300");
 
+  writeBytes(temp.path() / "backups" / "store-20251231-235000.db.partial", "cut short when the game was killed");
   // Ten minutes of play apart, for a day: the store goes on writing between them.
   for (int round = 1; round <= 6 * 24; ++round) {
     store.setInteger("tutorial_step", round);
