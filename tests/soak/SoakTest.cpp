@@ -112,7 +112,14 @@ TEST_F(Soak, HoursOfPlayKeepMemoryBallsActionsNodesAndTheRateInBounds) {
   // is the screens themselves, a few hundred nodes and fewer actions.
   EXPECT_LE(nodes(), 1000 + balls);
   EXPECT_LE(actions(), 100 + balls);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed memory in quarantine, so resident memory grows
+  // by design there; its leak checker watches for leaks instead.
+  (void)endKilobytes;
+  (void)settledKilobytes;
+#else
   EXPECT_LE(endKilobytes - settledKilobytes, 4 * 1024) << "resident memory grew after the warm-up";
+#endif
 }
 
 }  // namespace
