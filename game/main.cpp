@@ -1,19 +1,18 @@
-// The desktop program: reads the command line and the touch script, points
-// the game at its server and fan page, and hands the game to the desktop
-// runner; or exports or imports the saved game and exits.
+// The desktop host: reads the command line and the touch script, starts the
+// game library with the server and fan page they name, and hands the game to
+// the desktop runner; or exports or imports the saved game and exits.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "app/SaveSummary.h"
+#include "game/GlacimoGame.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/SaveTransfer.h"
 #include "platform/store/DataFolder.h"
 #include "state/GameData.h"
-#include "state/Utils.h"
 
 namespace {
 
@@ -49,14 +48,11 @@ int main(int argc, char** argv) {
   platform::TouchScript script;
   if (options.script) script = platform::loadTouchScript(*options.script, options.seconds);
   if (script.error) return refuse(*script.error);
-  // The command line has checked the address already.
-  if (options.server) Utils::setServer(*options.server);
+  GameStart game = glacimoGame({options.server, options.facebookPage});
+  // The command line has checked the server already, so only the fan page can be refused here.
+  if (!game.application) return refuse("--facebook-page: " + game.error);
 
-  if (options.facebookPage && !Utils::setFacebookPage(*options.facebookPage)) {
-    return refuse("--facebook-page wants an http:// or https:// address, not \"" + *options.facebookPage + "\"");
-  }
-
-  platform::DesktopRunner runner(options, std::move(script.events), Utils::SITE_URL, GameData::savedEntries());
-  if (!runner.launch(std::make_unique<GameApp>())) return runner.failedLaunchStatus();
+  platform::DesktopRunner runner(options, std::move(script.events), glacimoSiteUrl(), GameData::savedEntries());
+  if (!runner.launch(std::move(game.application))) return runner.failedLaunchStatus();
   return runner.run();
 }
