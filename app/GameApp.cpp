@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <algorithm>
-
 #include "app/SplashScene.h"
 #include "platform/core/Stage.h"
 #include "platform/services/Audio.h"
@@ -13,20 +11,24 @@ namespace {
 // The game's name, the title of its view and so of its window.
 constexpr const char* kGameName = "Glacimo Factory";
 
-// Resolution choices by screen size: large screens use the sharpest art and a
-// 320 x 480 design; small ones lay out in their own pixels with the smallest art.
+// The art is drawn at 4 pixels per design point ("xhd") and reduced to 8/3
+// ("hd") and 1 ("sd"); the sharpest folder that a screen's size calls for is
+// searched first, and its density makes every picture its designed size in points.
 struct DisplayChoice {
   double contentScale;
-  bool fixedDesign;
   std::vector<std::string> folders;
 };
 
 DisplayChoice chooseDisplay(float width, float height) {
-  const double longest = std::max(width, height);
-  if (width >= 1440 || height >= 1440) return {longest / 480, true, {"xhd", "hd", "sd"}};
-  if (width >= 960 || height >= 960) return {longest / 480, true, {"hd", "sd"}};
-  return {480 / longest, false, {"sd"}};
+  if (width >= 1440 || height >= 1440) return {4.0, {"xhd", "hd", "sd"}};
+  if (width >= 960 || height >= 960) return {8.0 / 3, {"hd", "sd"}};
+  return {1.0, {"sd"}};
 }
+
+// Every screen lays out the same 320 x 480 design; of it, the 270 x 480 points
+// that a 9:16 phone shows stay visible on any shape of screen.
+constexpr platform::Size kDesignSize{320, 480};
+constexpr platform::Size kAlwaysVisible{270, 480};
 
 }  // namespace
 
@@ -47,11 +49,8 @@ bool GameApp::applicationDidFinishLaunching() {
 
   const DisplayChoice choice = chooseDisplay(frame.width, frame.height);
   stage.setContentScaleFactor(static_cast<float>(choice.contentScale));
-  if (choice.fixedDesign) {
-    view.setDesignResolutionSize(320, 480, platform::ResolutionPolicy::NoBorder);
-  } else {
-    view.setDesignResolutionSize(frame.width, frame.height, platform::ResolutionPolicy::NoBorder);
-  }
+  view.setDesignResolutionSize(kDesignSize.width, kDesignSize.height, platform::ResolutionPolicy::NoBorder);
+  view.setMinimumVisibleSize(kAlwaysVisible);
   stage.resources().setSearchPaths(choice.folders);
 
   for (const char* sheet : {"background.plist", "foreground.plist", "sprites.plist"}) {

@@ -11,7 +11,10 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 
 float View::scale() const {
   if (designSize_.width <= 0 || designSize_.height <= 0) return 1;
-  return std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+  float scale = std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+  if (minimumVisible_.width > 0) scale = std::min(scale, frameSize_.width / minimumVisible_.width);
+  if (minimumVisible_.height > 0) scale = std::min(scale, frameSize_.height / minimumVisible_.height);
+  return scale;
 }
 
 Vec2 View::visibleOrigin() const {

@@ -7,7 +7,8 @@
 namespace platform {
 
 // How the design area is fitted to the frame. Only the no-border policy is
-// needed: the design area fills the frame and its overflow is cropped.
+// needed: the design area fills the frame and its overflow is cropped (less
+// where a minimum visible size asks for it).
 enum class ResolutionPolicy { NoBorder };
 
 // The window (or offscreen frame) the game is shown in, and how design
@@ -23,7 +24,13 @@ class View {
   // Chooses the design area; positions in the game are design points.
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   Size designResolutionSize() const { return designSize_; }
-  // Pixels per design point: the larger of the two axis ratios, so the frame is covered.
+  // Keeps at least width x height design points visible, centred, on frames of any
+  // shape: where the no-border crop would cut into it, the scale shrinks and the frame
+  // shows past the design area's edges instead. Zero (the default) keeps pure no-border.
+  void setMinimumVisibleSize(Size size) { minimumVisible_ = size; }
+  Size minimumVisibleSize() const { return minimumVisible_; }
+  // Pixels per design point: the larger of the two axis ratios, so the frame is covered,
+  // or less where the minimum visible size would be cut.
   float scale() const;
   // The part of the design area that the frame shows, centred in it.
   Size visibleSize() const { return frameSize_ / scale(); }
@@ -38,6 +45,7 @@ class View {
   std::string title_;
   Size frameSize_;
   Size designSize_;
+  Size minimumVisible_;
   ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
 };
 

@@ -34,17 +34,24 @@ TEST_P(DisplaySetUp, PicksScaleDesignAndFoldersFromTheFrame) {
   EXPECT_EQ(stage.resources().searchPaths(), expected.folders);
   EXPECT_TRUE(app.logged(expected.logLine));
   EXPECT_DOUBLE_EQ(stage.animationInterval(), 1.0 / 60);
+  // At least the 270 x 480 points of a 9:16 phone stay visible.
+  EXPECT_GE(stage.visibleSize().width, 270 - 1e-3f);
+  EXPECT_GE(stage.visibleSize().height, 480 - 1e-3f);
 }
 
+// Every screen lays out the 320 x 480 design; the art's density in the first folder
+// is the content scale, so pictures keep their size in points on every screen.
 INSTANTIATE_TEST_SUITE_P(
     Screens, DisplaySetUp,
     ::testing::Values(
         DisplayCase{{1080, 1920}, 4.0f, {320, 480}, {"xhd", "hd", "sd"}, "screen width 1080.000000 height 1920.000000"},
         DisplayCase{{720, 1280}, 1280.0f / 480, {320, 480}, {"hd", "sd"}, "screen width 720.000000 height 1280.000000"},
-        DisplayCase{{480, 800}, 0.6f, {480, 800}, {"sd"}, "screen width 480.000000 height 800.000000"},
-        DisplayCase{{960, 1440}, 3.0f, {320, 480}, {"xhd", "hd", "sd"}, "screen width 960.000000"},
-        DisplayCase{{720, 960}, 2.0f, {320, 480}, {"hd", "sd"}, "screen width 720.000000"},
-        DisplayCase{{540, 959}, 480.0f / 959, {540, 959}, {"sd"}, "screen width 540.000000"}),
+        DisplayCase{{480, 800}, 1.0f, {320, 480}, {"sd"}, "screen width 480.000000 height 800.000000"},
+        DisplayCase{{960, 1440}, 4.0f, {320, 480}, {"xhd", "hd", "sd"}, "screen width 960.000000"},
+        DisplayCase{{1440, 3040}, 4.0f, {320, 480}, {"xhd", "hd", "sd"}, "screen width 1440.000000"},
+        DisplayCase{{720, 960}, 8.0f / 3, {320, 480}, {"hd", "sd"}, "screen width 720.000000"},
+        DisplayCase{{540, 960}, 8.0f / 3, {320, 480}, {"hd", "sd"}, "screen width 540.000000"},
+        DisplayCase{{540, 959}, 1.0f, {320, 480}, {"sd"}, "screen width 540.000000"}),
     [](const ::testing::TestParamInfo<DisplayCase>& testCase) {
       const platform::Size frame = testCase.param.frame;
       return "Frame" + std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));

@@ -54,6 +54,36 @@ INSTANTIATE_TEST_SUITE_P(Frames, NoBorder,
                                          NoBorderCase{"Wide", {768, 1024}, 2.4f, {320, 426.6667f}, {0, 26.6667f}}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// With 270 x 480 points kept visible, the crop stops where it would cut into them
+// and the frame shows past the design area instead; 9:16 frames stay pure no-border.
+class KeptVisible : public testing::TestWithParam<NoBorderCase> {};
+
+TEST_P(KeptVisible, ShowsAtLeastTheKeptAreaCentredInTheDesign) {
+  const NoBorderCase& c = GetParam();
+  platform::TestApp app(c.frame);
+  View& view = *app.stage().view();
+  view.setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
+  view.setMinimumVisibleSize({270, 480});
+
+  EXPECT_NEAR(view.scale(), c.scale, 1e-4f);
+  EXPECT_NEAR(app.stage().visibleSize().width, c.visible.width, 1e-3f);
+  EXPECT_NEAR(app.stage().visibleSize().height, c.visible.height, 1e-3f);
+  expectNear(app.stage().visibleOrigin(), c.origin);
+  // The whole frame is the visible area.
+  expectNear(view.framePixelToWorld({0, c.frame.height}), c.origin);
+  expectNear(view.framePixelToWorld({c.frame.width, 0}), c.origin + Vec2{c.visible.width, c.visible.height});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, KeptVisible,
+    testing::Values(NoBorderCase{"NineBySixteen", {720, 1280}, 8.0f / 3, {270, 480}, {25, 0}},
+                    NoBorderCase{"TallPhone", {1440, 3040}, 1440.0f / 270, {270, 570}, {25, -45}},
+                    NoBorderCase{"TwentyByNine", {1080, 2400}, 4, {270, 600}, {25, -60}},
+                    NoBorderCase{"ThreeByFive", {480, 800}, 800.0f / 480, {288, 480}, {16, 0}},
+                    NoBorderCase{"TabletPortrait", {1536, 2048}, 2048.0f / 480, {360, 480}, {-20, 0}},
+                    NoBorderCase{"TabletLandscape", {2048, 1536}, 3.2f, {640, 480}, {-160, 0}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST(ViewPixels, FrameCornersMapToTheVisibleAreaAndBack) {
   View view("test", {720, 1280});
   view.setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
