@@ -1,6 +1,7 @@
 #include "levels/CantLevelUpDialog.h"
 
 #include "platform/core/Label.h"
+#include "platform/core/Sprite.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -16,7 +17,9 @@ CantLevelUpDialog::~CantLevelUpDialog() = default;
 
 bool CantLevelUpDialog::init() {
   if (!Layer::init()) return false;
-  if (!box_.addBackground(*this, "cant_level_up_dialog_bg.png")) return false;
+  platform::NineSliceSprite* background = box_.addBackground(*this, "cant_level_up_dialog_bg.png");
+  if (!background) return false;
+  background->setName("dialogBackground");
   if (!box_.addContents(*this, "dialog_ball_insufficent.png")) return false;
 
   // The reason wraps below the price; the wrap needs no spaces, as Chinese text has none.

@@ -26,7 +26,9 @@ LevelUpDialog::~LevelUpDialog() = default;
 
 bool LevelUpDialog::init() {
   if (!Layer::init()) return false;
-  if (!box_.addBackground(*this, "level_up_dialog_bg.png")) return false;
+  platform::NineSliceSprite* background = box_.addBackground(*this, "level_up_dialog_bg.png");
+  if (!background) return false;
+  background->setName("dialogBackground");
   shortBackground_ = box_.addBackground(*this, "cant_level_up_dialog_bg.png");
   if (!shortBackground_ || !box_.addContents(*this, "dialog_ball_enough.png")) return false;
   shortBackground_->setName("shortBackground");

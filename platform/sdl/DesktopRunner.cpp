@@ -387,7 +387,7 @@ bool DesktopRunner::writeExitFiles() {
   }
   if (options_.sceneDump) {
     std::ofstream file(*options_.sceneDump, std::ios::binary);
-    if (Scene* scene = stage_->runningScene()) file << sceneToJson(*scene);
+    if (Scene* scene = stage_->runningScene()) file << sceneToJson(*scene, {stage_->visibleOrigin(), stage_->visibleSize()});
     if (!file) {
       log("cannot write the scene dump %s", options_.sceneDump->string().c_str());
       written = false;

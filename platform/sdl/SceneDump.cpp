@@ -22,8 +22,23 @@ void writePair(Writer& writer, const char* key, float first, float second, const
   writer.EndObject();
 }
 
-void writeNode(Writer& writer, Node& node) {
+void writeRect(Writer& writer, const char* key, const Rect& rect) {
+  writer.Key(key);
   writer.StartObject();
+  writer.Key("x");
+  writer.Double(rect.origin.x);
+  writer.Key("y");
+  writer.Double(rect.origin.y);
+  writer.Key("width");
+  writer.Double(rect.size.width);
+  writer.Key("height");
+  writer.Double(rect.size.height);
+  writer.EndObject();
+}
+
+void writeNode(Writer& writer, Node& node, const Rect* visibleArea = nullptr) {
+  writer.StartObject();
+  if (visibleArea) writeRect(writer, "visibleArea", *visibleArea);
   writer.Key("class");
   writer.String(node.className());
   writer.Key("name");
@@ -33,18 +48,7 @@ void writeNode(Writer& writer, Node& node) {
   // A node's position is its anchor's place in its parent, so the parent's transform takes it to the world.
   const Vec2 world = node.parent() ? node.parent()->convertToWorldSpace(node.position()) : node.position();
   writePair(writer, "position", world.x, world.y, "x", "y");
-  const Rect box = node.worldBoundingBox();
-  writer.Key("box");
-  writer.StartObject();
-  writer.Key("x");
-  writer.Double(box.origin.x);
-  writer.Key("y");
-  writer.Double(box.origin.y);
-  writer.Key("width");
-  writer.Double(box.size.width);
-  writer.Key("height");
-  writer.Double(box.size.height);
-  writer.EndObject();
+  writeRect(writer, "box", node.worldBoundingBox());
   writePair(writer, "anchor", node.anchorPoint().x, node.anchorPoint().y, "x", "y");
   writePair(writer, "scale", node.scaleX(), node.scaleY(), "x", "y");
   writer.Key("opacity");
@@ -75,10 +79,10 @@ void writeNode(Writer& writer, Node& node) {
 
 }  // namespace
 
-std::string sceneToJson(Node& root) {
+std::string sceneToJson(Node& root, const Rect& visibleArea) {
   rapidjson::StringBuffer buffer;
   Writer writer(buffer);
-  writeNode(writer, root);
+  writeNode(writer, root, &visibleArea);
   return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
