@@ -120,15 +120,11 @@ bool BallLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
   // The production screen that holds the factory must be shown too.
   if (!isVisible() || !parent() || !parent()->isVisible()) return false;
   if (tutorialStep() <= TutorialStep::FIRST_PAGE) return false;
-  // The pool's box in view coordinates (y down), 5 points wider on the left.
-  const platform::Sprite& poolSprite = *layout_.pool();
-  const platform::Vec2 point = touch.locationInView();
-  const float width = poolSprite.contentSize().width * poolSprite.scaleX();
-  const float height = poolSprite.contentSize().height * poolSprite.scaleY();
-  const float centreX = poolSprite.position().x;
-  const float centreY = layout_.visibleRect().size.height - poolSprite.position().y;
-  return point.x >= centreX - width / 2 - 5 && point.x <= centreX + width / 2 && point.y >= centreY - height / 2 &&
-         point.y <= centreY + height / 2;
+  // The pool's box where it is drawn, 5 points wider on the left; touch and box
+  // are both in this layer's points (y up), so they match on screens of any shape.
+  const platform::Rect pool = layout_.pool()->boundingBox();
+  const platform::Vec2 point = convertToNodeSpace(touch.location());
+  return point.x >= pool.minX() - 5 && point.x <= pool.maxX() && point.y >= pool.minY() && point.y <= pool.maxY();
 }
 
 void BallLayer::touchEnded(platform::Touch&, platform::TouchEvent&) { increaseBalls(); }

@@ -82,6 +82,48 @@ TEST_F(Taps, OnlyTouchesStartingOnThePoolBoxCount) {
   }
 }
 
+// Screens of other shapes show more or less of the design; the tap area must
+// still be the pool as drawn there.
+struct ScreenShape {
+  const char* name;
+  platform::Size frame;
+};
+
+class PoolOnScreensOfEveryShape : public ::testing::TestWithParam<ScreenShape> {};
+
+TEST_P(PoolOnScreensOfEveryShape, ATapCountsJustInsideTheDrawnPoolAndNotJustOutside) {
+  platform::TestApp game(GetParam().frame);
+  game.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  BallLayer* layer = launchFactory(game);
+  ASSERT_NE(layer, nullptr);
+  const platform::Node& pool = *layer->pool();
+  const platform::Rect drawn{pool.parent()->convertToWorldSpace(pool.boundingBox().origin), pool.boundingBox().size};
+  struct Place {
+    const char* where;
+    Vec2 at;
+    bool counts;
+  };
+  const std::vector<Place> places{
+      {"near the bottom", {drawn.midX(), drawn.minY() + 2}, true},
+      {"near the top", {drawn.midX(), drawn.maxY() - 2}, true},
+      {"below", {drawn.midX(), drawn.minY() - 2}, false},
+      {"above", {drawn.midX(), drawn.maxY() + 2}, false},
+  };
+  BigNumber expected;
+  for (const Place& place : places) {
+    game.tap(place.at);
+    if (place.counts) expected += BigNumber(100);
+    EXPECT_EQ(readStoredNumber(game.store, GameData::KEY_TOTAL_BALL), expected) << place.where;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PoolOnScreensOfEveryShape,
+                         ::testing::Values(ScreenShape{"Phone720x1280", {720, 1280}},
+                                           ScreenShape{"TabletPortrait1536x2048", {1536, 2048}},
+                                           ScreenShape{"TabletLandscape2048x1536", {2048, 1536}},
+                                           ScreenShape{"TallPhone1440x3040", {1440, 3040}}),
+                         [](const auto& shape) { return std::string(shape.param.name); });
+
 TEST_F(Taps, ATouchThatStartsOnThePoolCountsWhereverItEnds) {
   launchAtStep(15);
   app.touchBegin(poolCentre());
