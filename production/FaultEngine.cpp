@@ -20,11 +20,19 @@ void addOne(const char* key) {
   if (count < std::numeric_limits<int>::max()) store().setInteger(key, count + 1);
 }
 
-platform::Audio::EffectId loopAlarm(const std::string& path) {
-  return platform::services().audio().playEffect(path, true, 1.0f, 0.0f, 1.0f);
+}  // namespace
+
+void FaultEngine::soundAlarm(const std::string& flagKey, const std::string& path) {
+  stopAlarm(flagKey);
+  alarms_[flagKey] = platform::services().audio().playEffect(path, true, 1.0f, 0.0f, 1.0f);
 }
 
-}  // namespace
+void FaultEngine::stopAlarm(const std::string& flagKey) {
+  const auto alarm = alarms_.find(flagKey);
+  if (alarm == alarms_.end()) return;
+  platform::services().audio().stopEffect(alarm->second);
+  alarms_.erase(alarm);
+}
 
 void FaultEngine::advance(float dt) {
   outbreak_.advance(dt);
@@ -68,9 +76,9 @@ void FaultEngine::saveError(const std::string& flagKey, const std::string& toolK
   store().setBool(flagKey, on);
   showError(on);
   if (store().getBool(flagKey)) {
-    alarm_ = loopAlarm("Audio/" + soundFile);
-  } else if (!anyFault()) {
-    platform::services().audio().stopEffect(alarm_);
+    soundAlarm(flagKey, "Audio/" + soundFile);
+  } else {
+    stopAlarm(flagKey);
   }
 }
 
@@ -85,14 +93,14 @@ void FaultEngine::repair(int kind) {
 void FaultEngine::restoreStoredFaultsOnce() {
   if (restored_) return;
   restored_ = true;
-  if (alarm_ != 0 || !anyFault()) {
+  if (!alarms_.empty() || !anyFault()) {
     showError(false);
     return;
   }
   for (const FaultKind& kind : kFaultKinds) {
-    if (store().getBool(kind.flagKey)) alarm_ = loopAlarm(kind.restoredSound);
+    if (store().getBool(kind.flagKey)) soundAlarm(kind.flagKey, kind.restoredSound);
   }
-  if (store().getBool(GameData::KEY_BATTERY_ERROR)) alarm_ = loopAlarm(kBatteryRestoredSound);
+  if (store().getBool(GameData::KEY_BATTERY_ERROR)) soundAlarm(GameData::KEY_BATTERY_ERROR, kBatteryRestoredSound);
   showError(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/services/Audio.h"
@@ -41,11 +42,16 @@ class FaultEngine {
 
  private:
   void showError(bool shown) const;
+  // Starts the looping alarm of a fault, in place of one it may already have.
+  void soundAlarm(const std::string& flagKey, const std::string& path);
+  void stopAlarm(const std::string& flagKey);
 
   // Drawn in this order when the factory is made.
   FaultTimer autoClear_;
   FaultTimer outbreak_;
-  platform::Audio::EffectId alarm_ = 0;
+  // The looping alarm of each fault that has one, by its flag key: each fault's
+  // alarm stops when that fault ends, whatever other faults are still on.
+  std::map<std::string, platform::Audio::EffectId> alarms_;
   bool restored_ = false;
   ShowErrorCallback showError_;
 };

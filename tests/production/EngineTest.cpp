@@ -2,6 +2,7 @@
 // the fake services and the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,53 @@ TEST_F(FaultEngineAlone, TheIndicatorFollowsTheFaultAndTheStoredOneComesBackOnce
   EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
   EXPECT_TRUE(app.audio.loopingNow().empty());
   EXPECT_EQ(app.store.getInteger(GameData::KEY_FIX_COUNT), 1);
+}
+
+// Which fault alarms are looping, by file.
+std::vector<std::string> loopingAlarms(const platform::FakeAudio& audio) {
+  std::vector<std::string> paths;
+  for (const auto* effect : audio.loopingNow()) paths.push_back(effect->path);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST_F(FaultEngineAlone, EachRestoredFaultsAlarmStopsWhenThatFaultIsRepaired) {
+  app.store.setBool(GameData::KEY_MACH_ERROR, true);
+  app.store.setBool(GameData::KEY_WATER_ERROR, true);
+  FaultEngine faults;
+  faults.restoreStoredFaultsOnce();
+  EXPECT_EQ(loopingAlarms(app.audio), (std::vector<std::string>{"Audio/broken_mach_1.wav", "Audio/broken_mach_3.wav"}));
+  faults.repair(kWater);
+  EXPECT_EQ(loopingAlarms(app.audio), (std::vector<std::string>{"Audio/broken_mach_1.wav"}));
+  faults.repair(kMachine);
+  EXPECT_TRUE(loopingAlarms(app.audio).empty());
+}
+
+TEST_F(FaultEngineAlone, AFaultsAlarmStopsWithItWhileAnotherFaultGoesOn) {
+  FaultEngine faults;
+  faults.saveError(GameData::KEY_CH_ERROR, GameData::KEY_FIX_CHIM, "broken_mach_2.wav", true);
+  faults.saveError(GameData::KEY_WATER_ERROR, GameData::KEY_FIX_WATER, "broken_mach_3.wav", true);
+  // Breaking out again while it is on keeps one alarm for the fault.
+  faults.saveError(GameData::KEY_WATER_ERROR, GameData::KEY_FIX_WATER, "broken_mach_3.wav", true);
+  EXPECT_EQ(loopingAlarms(app.audio), (std::vector<std::string>{"Audio/broken_mach_2.wav", "Audio/broken_mach_3.wav"}));
+  faults.repair(kChimney);
+  EXPECT_EQ(loopingAlarms(app.audio), (std::vector<std::string>{"Audio/broken_mach_3.wav"}));
+  // A button of a kind that is not broken leaves the other fault's alarm alone.
+  faults.repair(kMachine);
+  EXPECT_EQ(loopingAlarms(app.audio), (std::vector<std::string>{"Audio/broken_mach_3.wav"}));
+}
+
+TEST_F(FaultEngineAlone, TheAutomaticEndOfTwoRestoredFaultsSilencesBoth) {
+  app.random.nextInts = {0, 0, 0};
+  app.store.setBool(GameData::KEY_CH_ERROR, true);
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, true);
+  FaultEngine faults;
+  faults.restoreStoredFaultsOnce();
+  EXPECT_EQ(loopingAlarms(app.audio), (std::vector<std::string>{"Audio/broken_mach_2.wav", "Audio/broken_mach_4.wav"}));
+  faults.advance(31);
+  faults.runAutoClear(TutorialStep::DONE);
+  EXPECT_FALSE(faults.anyFault());
+  EXPECT_TRUE(loopingAlarms(app.audio).empty());
 }
 
 }  // namespace
