@@ -31,9 +31,11 @@ bool TabBarLayer::init() {
   if (!Layer::init()) return false;
   platform::log("create bottom menu");
   platform::Stage& stage = platform::Stage::current();
-  visibleOrigin_ = stage.visibleOrigin();
-  visibleSize_ = stage.visibleSize();
-  targetWidth_ = (visibleSize_.width - 2 * kMargin - 3 * kGap) / 4;
+  // The tabs span the layout area's width, so they keep their size on wide
+  // screens, and stand on the bottom of the visible area, as a phone's do.
+  left_ = stage.layoutRect().minX();
+  bottom_ = stage.visibleOrigin().y;
+  targetWidth_ = (stage.layoutRect().size.width - 2 * kMargin - 3 * kGap) / 4;
 
   tabs_[Home] = addTab(Home, "btn_home_nor.png", "btn_home_pre.png", "", &TabBarLayer::menuGameCallback);
   if (!tabs_[Home]) return false;
@@ -56,8 +58,8 @@ platform::MenuItem* TabBarLayer::addTab(int k, const char* normal, const char* p
   // Every tab is targetWidth wide, whatever the size of its picture.
   const float scale = targetWidth_ / item->contentSize().width;
   item->setScale(scale);
-  item->setPosition(visibleOrigin_.x + kMargin + targetWidth_ / 2 + static_cast<float>(k) * (targetWidth_ + kGap),
-                    visibleOrigin_.y + kBottom + item->contentSize().height * scale / 2);
+  item->setPosition(left_ + kMargin + targetWidth_ / 2 + static_cast<float>(k) * (targetWidth_ + kGap),
+                    bottom_ + kBottom + item->contentSize().height * scale / 2);
   item->setName(normal);
   platform::MenuItem* placed = menu->addChild(std::move(item));
   menu->setPosition(0, 0);

@@ -68,8 +68,9 @@ class TabBarLayer : public platform::Layer {
   // The four screens in tab order.
   std::array<const Screen*, TabCount> screens() const;
 
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
+  // Where the bar starts across and where it stands, in design points.
+  float left_ = 0;
+  float bottom_ = 0;
   float targetWidth_ = 0;
   std::array<platform::MenuItem*, TabCount> tabs_{};
   platform::Sprite* faultIndicator_ = nullptr;

@@ -35,8 +35,8 @@ GiftLayer::~GiftLayer() = default;
 
 bool GiftLayer::init() {
   if (!Layer::init()) return false;
-  visibleOrigin_ = platform::Stage::current().visibleOrigin();
-  visibleSize_ = platform::Stage::current().visibleSize();
+  layoutOrigin_ = platform::Stage::current().layoutRect().origin;
+  layoutSize_ = platform::Stage::current().layoutRect().size;
 
   const platform::Rect monthBackground = addCalendarFrame();
   if (monthBackground.size.width <= 0) return false;
@@ -52,15 +52,15 @@ platform::Rect GiftLayer::addCalendarFrame() {
   auto container = platform::NineSliceSprite::create("bg_gift_container.png");
   auto monthBackground = platform::Sprite::create("gift_month_bg.png");
   if (!container || !monthBackground) return {};
-  const float middleX = visibleOrigin_.x + visibleSize_.width / 2;
+  const float middleX = layoutOrigin_.x + layoutSize_.width / 2;
 
   container->setScaleX(kContainerSize.width / container->contentSize().width);
   container->setScaleY(kContainerSize.height / container->contentSize().height);
-  container->setPosition(middleX, visibleOrigin_.y + kContainerBottom + kContainerSize.height / 2);
+  container->setPosition(middleX, layoutOrigin_.y + kContainerBottom + kContainerSize.height / 2);
   addChild(std::move(container), 0, "giftContainer");
 
   monthBackground->setPosition(middleX,
-                               visibleOrigin_.y + kMonthBackgroundBottom + monthBackground->contentSize().height / 2);
+                               layoutOrigin_.y + kMonthBackgroundBottom + monthBackground->contentSize().height / 2);
   return addChild(std::move(monthBackground), 0, "monthBackground")->boundingBox();
 }
 
@@ -120,14 +120,14 @@ bool GiftLayer::addLogoAndArrows(const platform::Rect& monthBackground, float da
   if (!logo || !previous || !next) return false;
 
   logo->setScale(kLogoScale);
-  logo->setPosition(visibleOrigin_.x + visibleSize_.width / 2,
-                    visibleOrigin_.y + visibleSize_.height - logo->contentSize().height / 2);
+  logo->setPosition(layoutOrigin_.x + layoutSize_.width / 2,
+                    layoutOrigin_.y + layoutSize_.height - logo->contentSize().height / 2);
   bannerHeight_ = static_cast<int>(kContainerSize.height - monthBackground.size.height - dateBarHeight - 25);
   addChild(std::move(logo), 0, "logo");
 
   const float barY = monthBackground.maxY() + 5 + dateBarHeight / 2;
   previous->setScale(kArrowScale);
-  previous->setPosition(visibleOrigin_.x + 10 + previous->contentSize().width / 2, barY);
+  previous->setPosition(layoutOrigin_.x + 10 + previous->contentSize().width / 2, barY);
   previous->addClickEventListener([this](platform::Widget*) {
     monthOffset_ -= 1;
     updateMonthCal();
@@ -135,7 +135,7 @@ bool GiftLayer::addLogoAndArrows(const platform::Rect& monthBackground, float da
   addChild(std::move(previous), 0, "previousMonth");
 
   next->setScale(kArrowScale);
-  next->setPosition(visibleOrigin_.x + visibleSize_.width - 10 - next->contentSize().width / 2, barY);
+  next->setPosition(layoutOrigin_.x + layoutSize_.width - 10 - next->contentSize().width / 2, barY);
   next->addClickEventListener([this](platform::Widget*) {
     monthOffset_ += 1;
     updateMonthCal();

@@ -78,8 +78,9 @@ class GiftLayer : public platform::Layer {
   // The picture a cell shows for its record (or none) today.
   std::string cellPicture(int index, int today) const;
 
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
+  // The stage's layout area, which the screen is laid out in.
+  platform::Vec2 layoutOrigin_;
+  platform::Size layoutSize_;
   GiftDialog* giftDialog_ = nullptr;
   NoGiftDialog* noGiftDialog_ = nullptr;
   GiftBallDialog* giftBallDialog_ = nullptr;

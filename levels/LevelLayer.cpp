@@ -51,8 +51,10 @@ bool LevelLayer::init() {
 
   auto dialog = LevelUpDialog::create();
   if (!dialog) return false;
-  // A child of the drawer beside the list, so it slides with it.
-  dialog->setPosition(levelList_->contentSize().width + visibleOrigin_.x, visibleOrigin_.y);
+  // A child of the drawer beside the list, so it slides with it. Placed from the
+  // layout area, the open drawer shows it centred (5 points right) on every screen.
+  const platform::Vec2 layoutOrigin = stage.layoutRect().origin;
+  dialog->setPosition(levelList_->contentSize().width + layoutOrigin.x, layoutOrigin.y);
   dialog->setVisible(false);
   levelUpDialog_ = addChild(std::move(dialog), 0, "levelUpDialog");
 

@@ -44,7 +44,7 @@ bool BallLayer::init() {
   listenForTaps();
   layout_.addLogo();
   const platform::Button* chimneyButton = layout_.faultNodes(kChimney).button;
-  tutorial_.build(*this, layout_.visibleRect().centre(), chimneyButton ? chimneyButton->position() : platform::Vec2{});
+  tutorial_.build(*this, layout_.layoutRect().centre(), chimneyButton ? chimneyButton->position() : platform::Vec2{});
   scheduleUpdate();
   return true;
 }
@@ -93,11 +93,11 @@ void BallLayer::update(float dt) {
   const int step = tutorialStep();
   tutorial_.runFrameTransitions(step);
   if (engine_.ballStepDue(rate)) genSpriteBalls();
-  if (auto text = engine_.tickIfDue(rate)) layout_.rateLabel()->setString(*text);
+  if (auto text = engine_.tickIfDue(rate)) layout_.showRate(*text);
   faults_.restoreStoredFaultsOnce();
   faults_.runOutbreak(step);
   faults_.runAutoClear(step);
-  layout_.balanceLabel()->setString(Utils::balanceText(engine_.balance()));
+  layout_.showBalance(Utils::balanceText(engine_.balance()));
   showFaultState(step);
 }
 

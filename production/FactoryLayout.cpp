@@ -1,5 +1,6 @@
-// The factory's layout: what goes where, in design points from the visible
-// area, and in which order the parts are added (later ones draw on top).
+// The factory's layout: what goes where, in design points from the layout
+// area (the visible area of a 9:16 screen, centred in any other screen's),
+// and in which order the parts are added (later ones draw on top).
 #include "production/FactoryLayout.h"
 
 #include "platform/core/Actions.h"
@@ -17,6 +18,11 @@ namespace {
 
 constexpr platform::Color3B kScoreColour{255, 255, 0};
 constexpr float kScoreFontSize = 16;
+// The score bar leaves its two lines 22.5 points of height each (45 below a
+// rim of 5 at its top) and 200 points across inside its rim.
+constexpr float kScoreLineHeight = 22.5f;
+constexpr float kScoreLineWidth = 200;
+constexpr float kSmallestScoreFontSize = 8;
 constexpr float kAnimationFrameSeconds = 0.3f;
 // A machine part placed from the pool's centre rather than from another part.
 constexpr int kFromPool = -1;
@@ -73,11 +79,29 @@ void scaleTo(platform::Node& node, float width, float height) {
   node.setScaleY(height / node.contentSize().height);
 }
 
-std::unique_ptr<platform::Label> scoreLabel(const char* text, const std::string& name) {
-  auto label = platform::Label::createWithSystemFont(text, kScoreFontSize);
+std::unique_ptr<platform::Label> scoreLabel(const char* text, float fontSize, const std::string& name) {
+  auto label = platform::Label::createWithSystemFont(text, fontSize);
   label->setColor(kScoreColour);
   label->setName(name);
   return label;
+}
+
+// The score font: 16 points, or less where the font's lines are taller than the bar leaves them.
+float scoreFontSize() {
+  float size = kScoreFontSize;
+  auto probe = platform::Label::createWithSystemFont("88888", size);
+  while (probe->contentSize().height > kScoreLineHeight && size > kSmallestScoreFontSize) {
+    size -= 0.5f;
+    probe->setSystemFontSize(size);
+  }
+  return size;
+}
+
+// Shows a text on the score bar, shrunk where it is wider than the bar leaves it.
+void showOnScoreBar(platform::Label& label, const std::string& text) {
+  label.setString(text);
+  const float width = label.contentSize().width;
+  label.setScale(width > kScoreLineWidth ? kScoreLineWidth / width : 1);
 }
 
 // The kind's fault animation over its picture, running for ever; only the chimney's starts shown.
@@ -100,20 +124,21 @@ std::unique_ptr<Sprite> faultAnimation(int kind, const Sprite& picture) {
 
 }  // namespace
 
-FactoryLayout::FactoryLayout(platform::Node& layer) : layer_(layer), visible_(platform::Stage::current().visibleRect()) {}
+FactoryLayout::FactoryLayout(platform::Node& layer) : layer_(layer), area_(platform::Stage::current().layoutRect()) {}
 
 void FactoryLayout::addContainerAndScore() {
-  const Vec2 centre = visible_.centre();
-  auto balance = scoreLabel("88888", "balanceLabel");
+  const Vec2 centre = area_.centre();
+  const float fontSize = scoreFontSize();
+  auto balance = scoreLabel("88888", fontSize, "balanceLabel");
   const float height = balance->contentSize().height;
   balance->setPosition(centre.x, centre.y - 130 - height / 2);
-  auto rate = scoreLabel("", "rateLabel");
+  auto rate = scoreLabel("", fontSize, "rateLabel");
   rate->setPosition(centre.x, centre.y - 130 - 1.5f * height);
 
   if (auto container = Sprite::create("bg_game_container.png")) {
     scaleTo(*container, 250, 360);
-    // Its bottom edge lies 60 above the visible area's.
-    container->setPosition(centre.x, visible_.minY() + 60 + 180);
+    // Its bottom edge lies 60 above the layout area's.
+    container->setPosition(centre.x, area_.minY() + 60 + 180);
     container_ = layer_.addChild(std::move(container), 0, "container");
   }
   if (auto scoreBar = platform::NineSliceSprite::createWithSpriteFrameName("ball_score_bar_bg.png")) {
@@ -126,8 +151,12 @@ void FactoryLayout::addContainerAndScore() {
   rateLabel_ = layer_.addChild(std::move(rate), 1);
 }
 
+void FactoryLayout::showBalance(const std::string& text) { showOnScoreBar(*balanceLabel_, text); }
+
+void FactoryLayout::showRate(const std::string& text) { showOnScoreBar(*rateLabel_, text); }
+
 void FactoryLayout::addMachine() {
-  const Vec2 centre = visible_.centre();
+  const Vec2 centre = area_.centre();
   auto pool = Sprite::create("bg_game_ball_pool.png");
   if (!pool) pool = Sprite::create();
   pool->setName("pool");
@@ -192,7 +221,7 @@ void FactoryLayout::addInDrawingOrder(std::array<std::unique_ptr<Sprite>, kFault
 }
 
 void FactoryLayout::addRepairButtons(const RepairHandlers& handlers) {
-  const Vec2 centre = visible_.centre();
+  const Vec2 centre = area_.centre();
   for (int kind : kButtonOrder) {
     const auto index = static_cast<std::size_t>(kind);
     auto button = platform::Button::create(kFaultKinds[index].button, kFaultKinds[index].buttonPressed);
@@ -207,8 +236,8 @@ void FactoryLayout::addRepairButtons(const RepairHandlers& handlers) {
 void FactoryLayout::addLogo() {
   if (auto logo = Sprite::createWithSpriteFrameName("game_bg_logo.png")) {
     logo->setScale(0.8f);
-    // The logo hangs from the top of the visible area (its origin is left out on purpose).
-    logo->setPosition(visible_.midX(), visible_.size.height - logo->contentSize().height / 2);
+    // The logo hangs from the top of the layout area, just above the container.
+    logo->setPosition(area_.midX(), area_.maxY() - logo->contentSize().height / 2);
     layer_.addChild(std::move(logo), 0, "logo");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "platform/core/Geometry.h"
 #include "platform/widgets/Widget.h"
@@ -23,13 +24,13 @@ struct FaultNodes {
 };
 
 // Builds the factory's nodes into its layer, in drawing order, laid out in
-// design points from the visible area; it keeps plain pointers to them.
+// design points from the stage's layout area; it keeps plain pointers to them.
 class FactoryLayout {
  public:
   // The repair buttons' touch handlers, by fault kind.
   using RepairHandlers = std::array<platform::Widget::TouchCallback, kFaultKinds.size()>;
 
-  // Lays out into layer, from the stage's visible area as it is now.
+  // Lays out into layer, from the stage's layout area as it is now.
   explicit FactoryLayout(platform::Node& layer);
 
   // The container, the score bar and the balance and rate labels on it.
@@ -41,6 +42,10 @@ class FactoryLayout {
   // The logo at the top of the visible area.
   void addLogo();
 
+  // Show the balance and the rate on the score bar, each shrunk to fit it when wider.
+  void showBalance(const std::string& text);
+  void showRate(const std::string& text);
+
   platform::Label* balanceLabel() const { return balanceLabel_; }
   platform::Label* rateLabel() const { return rateLabel_; }
   platform::Sprite* pool() const { return pool_; }
@@ -48,15 +53,15 @@ class FactoryLayout {
   std::array<FaultNodes, kFaultKinds.size()>& allFaultNodes() { return faults_; }
   // Where new balls leave the machine.
   platform::Vec2 ballSpawnPoint() const { return ballSpawnPoint_; }
-  // The visible area the layout was made for.
-  const platform::Rect& visibleRect() const { return visible_; }
+  // The area the layout was made in.
+  const platform::Rect& layoutRect() const { return area_; }
 
  private:
   void addInDrawingOrder(std::array<std::unique_ptr<platform::Sprite>, kFaultKinds.size()>& pictures,
                          std::unique_ptr<platform::Sprite> poolSprite);
 
   platform::Node& layer_;
-  platform::Rect visible_;
+  platform::Rect area_;
   const platform::Sprite* container_ = nullptr;
   platform::Label* balanceLabel_ = nullptr;
   platform::Label* rateLabel_ = nullptr;

@@ -53,15 +53,15 @@ ShopLayer::~ShopLayer() = default;
 bool ShopLayer::init() {
   if (!Layer::init()) return false;
   const platform::Stage& stage = platform::Stage::current();
-  visibleOrigin_ = stage.visibleOrigin();
-  visibleSize_ = stage.visibleSize();
-  const float centreX = visibleOrigin_.x + visibleSize_.width / 2;
+  layoutOrigin_ = stage.layoutRect().origin;
+  layoutSize_ = stage.layoutRect().size;
+  const float centreX = layoutOrigin_.x + layoutSize_.width / 2;
 
   auto panel = platform::Sprite::create("bg_tool_container.png");
   if (!panel) return false;
   scaleTo(*panel, 250, 360);
-  // Its bottom edge lies 60 above the bottom of the visible area.
-  panel->setPosition(centreX, visibleOrigin_.y + 60 + 180);
+  // Its bottom edge lies 60 above the bottom of the layout area.
+  panel->setPosition(centreX, layoutOrigin_.y + 60 + 180);
   addChild(std::move(panel), 0, "toolContainer");
 
   if (!buildScrollView()) return false;
@@ -69,8 +69,8 @@ bool ShopLayer::init() {
   auto logo = platform::Sprite::createWithSpriteFrameName("game_bg_logo.png");
   if (!logo) return false;
   logo->setScale(0.8f);
-  // Hung from the top as on the production screen (the origin is left out there too).
-  logo->setPosition(centreX, visibleSize_.height - logo->contentSize().height / 2);
+  // Hung from the top of the layout area, as on the production screen.
+  logo->setPosition(centreX, layoutOrigin_.y + layoutSize_.height - logo->contentSize().height / 2);
   addChild(std::move(logo), 0, "shopLogo");
   return addDialogs();
 }
@@ -82,7 +82,7 @@ bool ShopLayer::buildScrollView() {
   scroll->setContentSize(kWindowSize);
   scroll->setInnerContainerSize(kContentSize);
   scroll->setAnchorPoint({0.5f, 0.5f});
-  scroll->setPosition(visibleOrigin_.x + visibleSize_.width / 2, visibleOrigin_.y + visibleSize_.height / 2 - 10);
+  scroll->setPosition(layoutOrigin_.x + layoutSize_.width / 2, layoutOrigin_.y + layoutSize_.height / 2 - 10);
   scroll->addTouchEventListener([this](platform::Widget*, platform::TouchEventType type) { trackDrag(type); });
 
   content->setContentSize(kContentSize);

@@ -68,8 +68,9 @@ class ShopLayer : public platform::Layer {
   void buyRepairTool(const repair_tools::RepairTool& tool, const platform::BigNumber& charge);
   void showRepairCounts();
 
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
+  // The stage's layout area, which the screen is laid out in.
+  platform::Vec2 layoutOrigin_;
+  platform::Size layoutSize_;
   platform::ScrollView* scrollView_ = nullptr;
   std::array<platform::Sprite*, tool_items::CELL_COUNT> itemSprites_{};
   std::array<platform::Sprite*, tool_items::CELL_COUNT> doneSprites_{};

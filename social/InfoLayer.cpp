@@ -73,8 +73,8 @@ InfoLayer::~InfoLayer() = default;
 bool InfoLayer::init() {
   if (!Layer::init()) return false;
   platform::Stage& stage = platform::Stage::current();
-  visibleOrigin_ = stage.visibleOrigin();
-  visibleSize_ = stage.visibleSize();
+  layoutOrigin_ = stage.layoutRect().origin;
+  layoutSize_ = stage.layoutRect().size;
   addPanels();
   addRows();
   addLinkAndLogo();
@@ -83,8 +83,8 @@ bool InfoLayer::init() {
 }
 
 void InfoLayer::addPanels() {
-  // The panel's lower edge lies 60 above the bottom of the visible area.
-  panelCentre_ = visibleOrigin_ + platform::Vec2{visibleSize_.width / 2, 60 + 180};
+  // The panel's lower edge lies 60 above the bottom of the layout area.
+  panelCentre_ = layoutOrigin_ + platform::Vec2{layoutSize_.width / 2, 60 + 180};
   rowPanelCentre_ = panelCentre_ + platform::Vec2{0, -25};
   if (auto panel = platform::Sprite::create("bg_info_container.png")) {
     panel->setScaleX(250 / panel->contentSize().width);
@@ -122,8 +122,9 @@ void InfoLayer::addLinkAndLogo() {
     link_ = addChild(std::move(link), 0, "infoLink");
   }
   if (auto logo = platform::Sprite::createWithSpriteFrameName("game_bg_logo.png")) {
-    // The logo hangs from the top of the visible area, as on the production screen.
-    logo->setPosition(visibleOrigin_.x + visibleSize_.width / 2, visibleSize_.height - logo->contentSize().height / 2);
+    // The logo hangs from the top of the layout area, as on the production screen.
+    logo->setPosition(layoutOrigin_.x + layoutSize_.width / 2,
+                      layoutOrigin_.y + layoutSize_.height - logo->contentSize().height / 2);
     logo->setScale(0.8f);
     addChild(std::move(logo), 0, "infoLogo");
   }

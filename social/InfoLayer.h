@@ -41,8 +41,9 @@ class InfoLayer : public platform::Layer {
   // room beside its title takes a line of its own below it.
   void layoutRows();
 
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
+  // The stage's layout area, which the screen is laid out in.
+  platform::Vec2 layoutOrigin_;
+  platform::Size layoutSize_;
   platform::Vec2 panelCentre_;
   platform::Vec2 rowPanelCentre_;
   std::array<platform::Label*, ROW_COUNT> titleLabels_{};

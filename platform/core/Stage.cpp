@@ -47,6 +47,8 @@ Vec2 Stage::visibleOrigin() const { return view_ ? view_->visibleOrigin() : Vec2
 
 Size Stage::visibleSize() const { return view_ ? view_->visibleSize() : Size{}; }
 
+Rect Stage::layoutRect() const { return view_ ? view_->layoutRect() : Rect{}; }
+
 void Stage::stepFrame(float dt) {
   if (!animating_) return;
   applyPendingScene();

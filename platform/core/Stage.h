@@ -51,6 +51,8 @@ class Stage {
   // The visible part of the design area, in design points, and its centre.
   Rect visibleRect() const { return {visibleOrigin(), visibleSize()}; }
   Vec2 visibleCentre() const { return visibleRect().centre(); }
+  // The part of the visible area that screens lay out in alike on every frame (see View::layoutRect).
+  Rect layoutRect() const;
   // Pixels of art per design point: picture sizes in points are pixel sizes divided by it.
   void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
   float contentScaleFactor() const { return contentScaleFactor_; }

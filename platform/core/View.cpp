@@ -22,6 +22,14 @@ Vec2 View::visibleOrigin() const {
   return {(designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2};
 }
 
+Rect View::layoutRect() const {
+  const Size visible = visibleSize();
+  const Size laidOut{minimumVisible_.width > 0 ? std::min(visible.width, minimumVisible_.width) : visible.width,
+                     minimumVisible_.height > 0 ? std::min(visible.height, minimumVisible_.height) : visible.height};
+  const Vec2 origin = visibleOrigin();
+  return {{origin.x + (visible.width - laidOut.width) / 2, origin.y + (visible.height - laidOut.height) / 2}, laidOut};
+}
+
 Vec2 View::framePixelToWorld(Vec2 pixel) const {
   const Vec2 origin = visibleOrigin();
   return {origin.x + pixel.x / scale(), origin.y + (frameSize_.height - pixel.y) / scale()};

@@ -35,6 +35,9 @@ class View {
   // The part of the design area that the frame shows, centred in it.
   Size visibleSize() const { return frameSize_ / scale(); }
   Vec2 visibleOrigin() const;
+  // The area laid out alike on every frame: the minimum visible size, centred in the
+  // visible area (the visible area itself where no minimum is set or it shows no more).
+  Rect layoutRect() const;
 
   // Maps a frame pixel (origin top-left) to a world point (design points, y up).
   Vec2 framePixelToWorld(Vec2 pixel) const;

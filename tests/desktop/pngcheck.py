@@ -63,3 +63,12 @@ def distinct_colours(path, step=4):
         for x in range(0, width, step):
             seen.add(row[x * channels : x * channels + 3])
     return len(seen), width, height
+
+
+def png_size(path):
+    """The picture's (width, height), read from its header alone."""
+    with open(path, "rb") as f:
+        header = f.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        raise ValueError(path + " is not a PNG")
+    return struct.unpack(">II", header[16:24])
