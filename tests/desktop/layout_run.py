@@ -5,6 +5,7 @@ the drawer, the level-up dialog, the shop, statistics and gift screens, the tab
 bar and the shop's dialogs lie inside what the screen shows and inside their
 own panels."""
 
+import concurrent.futures
 import json
 import os
 import sqlite3
@@ -209,30 +210,37 @@ def tap_at(run, name, moved_by=0.0):
     return x + moved_by, y
 
 
-with tempfile.TemporaryDirectory() as folder:
-    for frame in FRAMES:
-        playing = Run(folder, frame, STATES["playing during a fault"])
-        check_visible_area(playing)
-        check_factory(playing)
-        check_tab_bar(playing)
-        for tab in SCREENS:
-            check_tab_screen(Run(folder, frame, PLAYING, [(1.0,) + tap_at(playing, tab)]), tab)
-        shop = Run(folder, frame, PLAYING, [(1.0,) + tap_at(playing, "btn_tool_nor.png")])
-        shop_taps = [(1.0,) + tap_at(playing, "btn_tool_nor.png")]
-        check_centred_dialog(Run(folder, frame, PLAYING, shop_taps + [(1.5,) + tap_at(shop, "magicButton")], seconds=2.2),
-                             "shareBackground", ["shareCloseButton", "shareFacebookButton", "shareLineButton"])
-        check_centred_dialog(Run(folder, frame, PLAYING, shop_taps + [(1.5,) + tap_at(shop, "repairButton_0")],
-                                 seconds=2.2), "dialogBackground", ["closeButton", "confirmButton", "pictureSprite"])
-        check_big_balance(Run(folder, frame, STATES["a balance of 10^19 balls"]))
-        check_first_page(Run(folder, frame, STATES["first page"]))
+def check_frame(folder, frame):
+    folder = os.path.join(folder, "%dx%d" % frame)
+    os.makedirs(folder)
+    playing = Run(folder, frame, STATES["playing during a fault"])
+    check_visible_area(playing)
+    check_factory(playing)
+    check_tab_bar(playing)
+    screens = {tab: Run(folder, frame, PLAYING, [(1.0,) + tap_at(playing, tab)]) for tab in SCREENS}
+    for tab, run in screens.items():
+        check_tab_screen(run, tab)
+    shop, shop_tab = screens["btn_tool_nor.png"], [(1.0,) + tap_at(playing, "btn_tool_nor.png")]
+    check_centred_dialog(Run(folder, frame, PLAYING, shop_tab + [(1.5,) + tap_at(shop, "magicButton")], seconds=2.2),
+                         "shareBackground", ["shareCloseButton", "shareFacebookButton", "shareLineButton"])
+    check_centred_dialog(Run(folder, frame, PLAYING, shop_tab + [(1.5,) + tap_at(shop, "repairButton_0")], seconds=2.2),
+                         "dialogBackground", ["closeButton", "confirmButton", "pictureSprite"])
+    check_big_balance(Run(folder, frame, STATES["a balance of 10^19 balls"]))
+    check_first_page(Run(folder, frame, STATES["first page"]))
 
-        # A tap on the handle opens the drawer; then the top row's button opens the dialog.
-        opened_by = -(playing.box("levelList")["width"] + 20)
-        handle = tap_at(playing, "drawerHandle")
-        row_button = tap_at(playing, "row_0_button", opened_by)
-        check_drawer_page(Run(folder, frame, STATES["drawer page"], [(1.0,) + handle], seconds=1.6))
-        water_fixed = dict(PLAYING, water_error=0)
-        check_dialog(Run(folder, frame, water_fixed, [(1.0,) + handle, (1.6,) + row_button], seconds=2.2))
+    # A tap on the handle opens the drawer; then the top row's button opens the dialog.
+    opened_by = -(playing.box("levelList")["width"] + 20)
+    handle = tap_at(playing, "drawerHandle")
+    row_button = tap_at(playing, "row_0_button", opened_by)
+    check_drawer_page(Run(folder, frame, STATES["drawer page"], [(1.0,) + handle], seconds=1.6))
+    water_fixed = dict(PLAYING, water_error=0)
+    check_dialog(Run(folder, frame, water_fixed, [(1.0,) + handle, (1.6,) + row_button], seconds=2.2))
+
+
+# The frames are independent runs of the game, so they are checked side by side.
+with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(max_workers=4) as workers:
+    for finished in [workers.submit(check_frame, folder, frame) for frame in FRAMES]:
+        finished.result()
 
 print("layout checked on %d frames: %d failures" % (len(FRAMES), len(failures)))
 sys.exit(1 if failures else 0)
