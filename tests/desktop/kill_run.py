@@ -8,13 +8,14 @@ fault a repair tool prevented used up exactly one tool."""
 
 import os
 import random
-import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from savefiles import copied_save, write_save  # noqa: E402
 
 GAME = sys.argv[1]
 ROUNDS = 40
@@ -63,28 +64,11 @@ def script_text(cycles):
     return "\n".join(lines) + "\n"
 
 
-def make_save(folder):
-    os.makedirs(folder)
-    save = sqlite3.connect(os.path.join(folder, "store.db"))
-    save.execute("PRAGMA journal_mode=WAL")
-    save.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value)")
-    save.executemany("INSERT INTO kv VALUES(?, ?)", START.items())
-    save.commit()
-    save.close()
-
-
 def read_killed_save(folder):
     """The integrity verdict and the entries, read from a copy of the files
     as the kill left them, so the next round starts from the same state."""
-    with tempfile.TemporaryDirectory() as copy:
-        for suffix in ["", "-wal"]:
-            if os.path.exists(os.path.join(folder, "store.db" + suffix)):
-                shutil.copy(os.path.join(folder, "store.db" + suffix), os.path.join(copy, "store.db" + suffix))
-        save = sqlite3.connect(os.path.join(copy, "store.db"))
-        verdict = save.execute("PRAGMA integrity_check").fetchone()[0]
-        stored = dict(save.execute("SELECT key, value FROM kv"))
-        save.close()
-    return verdict, stored
+    with copied_save(folder) as save:
+        return save.execute("PRAGMA integrity_check").fetchone()[0], dict(save.execute("SELECT key, value FROM kv"))
 
 
 def level_prices(first, start_level, end_level):
@@ -143,7 +127,7 @@ random.seed(14)
 failures = []
 with tempfile.TemporaryDirectory() as folder:
     data = os.path.join(folder, "save")
-    make_save(data)
+    write_save(data, START)
     script = os.path.join(folder, "buying.txt")
     with open(script, "w") as f:
         f.write(script_text(1200))

@@ -8,13 +8,13 @@ own panels."""
 import concurrent.futures
 import json
 import os
-import sqlite3
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pngcheck import png_size  # noqa: E402
+from savefiles import write_save  # noqa: E402
 
 GAME = sys.argv[1]
 FRAMES = [(480, 800), (540, 960), (720, 1280), (1080, 2400), (1440, 3040), (1536, 2048), (2048, 1536)]
@@ -81,10 +81,7 @@ class Run:
         self.label = "%dx%d" % frame
         name = "%s-%d" % (self.label, len(os.listdir(folder)))
         data = os.path.join(folder, name)
-        os.makedirs(data)
-        with sqlite3.connect(os.path.join(data, "store.db")) as save:
-            save.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value)")
-            save.executemany("INSERT INTO kv VALUES(?, ?)", state.items())
+        write_save(data, state)
         self.shot = os.path.join(data, "shot.png")
         dump = os.path.join(data, "scene.json")
         arguments = [GAME, "--headless", "--seconds", str(seconds), "--frame", self.label, "--data-dir", data,

@@ -5,13 +5,15 @@ backup with the balance back on screen, and --export-save / --import-save
 round trips, refusals that leave the save as it was, and an import into a
 folder a running game holds."""
 
-import json
 import os
 import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from savefiles import shown_text  # noqa: E402
 
 GAME = sys.argv[1]
 BALANCE = "12345600"  # 123,456 balls
@@ -32,13 +34,7 @@ def set_balance(folder, balance):
 
 
 def shown_balance(scene_file):
-    def labels(node):
-        if node.get("name") == "balanceLabel":
-            yield node.get("text")
-        for child in node.get("children", []):
-            yield from labels(child)
-    with open(scene_file) as f:
-        return next(labels(json.load(f)), None)
+    return shown_text(scene_file, "balanceLabel")
 
 
 def play(data, seconds, *extra):

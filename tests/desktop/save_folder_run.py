@@ -5,14 +5,15 @@ can be read but not written (a write lock held by another program, a
 read-only file, a read-only folder) is played from memory with its balance
 on screen while nothing is written over it."""
 
-import json
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from savefiles import shown_text, stored_entries, write_save  # noqa: E402
 
 GAME = sys.argv[1]
 BALANCE = "12345600"  # 123,456 balls
@@ -27,35 +28,15 @@ def check(condition, message):
 
 
 def make_save(folder):
-    os.makedirs(folder)
-    with sqlite3.connect(os.path.join(folder, "store.db")) as save:
-        save.execute("PRAGMA journal_mode=WAL")
-        save.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value)")
-        save.executemany("INSERT INTO kv VALUES(?, ?)",
-                         [("total_ball", BALANCE), ("tutorial_step", 15), ("total_birth", "0")])
-    save.close()
+    write_save(folder, {"total_ball": BALANCE, "tutorial_step": 15, "total_birth": "0"})
 
 
 def stored_balance(folder):
-    # Read from a copy: even a read-only connection leaves -wal and -shm files beside the save.
-    with tempfile.TemporaryDirectory() as copy:
-        for suffix in ["", "-wal"]:
-            if os.path.exists(os.path.join(folder, "store.db" + suffix)):
-                shutil.copy(os.path.join(folder, "store.db" + suffix), os.path.join(copy, "store.db" + suffix))
-        save = sqlite3.connect(os.path.join(copy, "store.db"))
-        balance = save.execute("SELECT value FROM kv WHERE key = 'total_ball'").fetchone()[0]
-        save.close()
-        return balance
+    return stored_entries(folder)["total_ball"]
 
 
 def shown_balance(scene_file):
-    def labels(node):
-        if node.get("name") == "balanceLabel":
-            yield node.get("text")
-        for child in node.get("children", []):
-            yield from labels(child)
-    with open(scene_file) as f:
-        return next(labels(json.load(f)), None)
+    return shown_text(scene_file, "balanceLabel")
 
 
 def play(data, scene, as_nobody=False):
