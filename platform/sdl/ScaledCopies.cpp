@@ -11,44 +11,41 @@ namespace {
 
 std::int64_t pixelCount(const ScaledCopyKey& key) { return static_cast<std::int64_t>(key.width) * key.height; }
 
-bool isOpaque(const SDL_Surface& surface) {
-  for (int y = 0; y < surface.h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
-                                                             static_cast<std::ptrdiff_t>(y) * surface.pitch);
-    for (int x = 0; x < surface.w; ++x) {
-      if ((row[x] >> 24) != 0xff) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
-ScaledCopies::Found ScaledCopies::copyOf(const SharedRenderer& renderer, const PixelData& pixels, const ScaledCopyKey& key) {
+std::shared_ptr<ScaledCopies::Copy> ScaledCopies::copyOf(const PixelData& pixels, const ScaledCopyKey& key) {
   ++uses_;
-  const auto found = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& copy) { return copy.key == key; });
+  const auto found = std::find_if(copies_.begin(), copies_.end(), [&](const auto& copy) { return copy->key == key; });
   if (found != copies_.end()) {
-    found->lastUse = uses_;
-    return {found->texture.get(), found->opaque};
+    (*found)->lastUse = uses_;
+    return *found;
   }
   const std::int64_t size = pixelCount(key);
-  if (size > kMaxPixels) return {};
-  const SurfacePtr scaled = scaledPicture(pixels, key.source, key.rotated, key.width, key.height);
-  if (!scaled) return {};
-  RendererTexture texture(renderer, SDL_CreateTexture(renderer.get(), kScaledPictureFormat, SDL_TEXTUREACCESS_STATIC,
-                                                      key.width, key.height));
-  if (!texture.get() || SDL_UpdateTexture(texture.get(), nullptr, scaled->pixels, scaled->pitch) != 0) return {};
+  if (size > kMaxPixels) return nullptr;
+  SurfacePtr scaled = scaledPicture(pixels, key.source, key.rotated, key.width, key.height);
+  if (!scaled) return nullptr;
   makeRoomFor(size);
   pixels_ += size;
-  copies_.push_back({key, std::move(texture), isOpaque(*scaled), uses_});
-  return {copies_.back().texture.get(), copies_.back().opaque};
+  PictureSpans spans(static_cast<const std::uint32_t*>(scaled->pixels), scaled->pitch, scaled->w, scaled->h);
+  copies_.push_back(std::make_shared<Copy>(Copy{key, std::move(scaled), std::move(spans), std::nullopt, uses_}));
+  return copies_.back();
+}
+
+SDL_Texture* ScaledCopies::textureOf(const SharedRenderer& renderer, Copy& copy) {
+  if (copy.texture && copy.texture->belongsTo(renderer)) return copy.texture->get();
+  const SDL_Surface& picture = *copy.picture;
+  RendererTexture texture(renderer, SDL_CreateTexture(renderer.get(), kScaledPictureFormat, SDL_TEXTUREACCESS_STATIC,
+                                                      picture.w, picture.h));
+  if (!texture.get() || SDL_UpdateTexture(texture.get(), nullptr, picture.pixels, picture.pitch) != 0) return nullptr;
+  copy.texture = std::move(texture);
+  return copy.texture->get();
 }
 
 void ScaledCopies::makeRoomFor(std::int64_t pixels) {
   while (!copies_.empty() && (copies_.size() >= kMaxCopies || pixels_ + pixels > kMaxPixels)) {
     const auto oldest = std::min_element(copies_.begin(), copies_.end(),
-                                         [](const Copy& a, const Copy& b) { return a.lastUse < b.lastUse; });
-    pixels_ -= pixelCount(oldest->key);
+                                         [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+    pixels_ -= pixelCount((*oldest)->key);
     copies_.erase(oldest);
   }
 }

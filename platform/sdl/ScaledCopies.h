@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/RendererTexture.h"
 
 namespace platform {
@@ -34,28 +37,27 @@ class ScaledCopies {
   static constexpr std::size_t kMaxCopies = 64;
   static constexpr std::int64_t kMaxPixels = 4 * 1024 * 1024;
 
-  // A copy ready to draw; opaque when none of its pixels lets anything through,
-  // so it can be copied without blending (the middle of a stretched panel).
-  struct Found {
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;
+  // A copy ready to draw: its ARGB8888 pixels with their spans, which a
+  // software canvas blits itself, and, once SDL draws it, its texture.
+  struct Copy {
+    ScaledCopyKey key;
+    SurfacePtr picture;
+    PictureSpans spans;
+    std::optional<RendererTexture> texture;
+    std::uint64_t lastUse;
   };
 
-  // The copy of key's area of pixels at key's size, made now when missing; a
-  // null texture when it is larger than the whole budget or SDL refused it.
-  Found copyOf(const SharedRenderer& renderer, const PixelData& pixels, const ScaledCopyKey& key);
+  // The copy of key's area of pixels at key's size, made now when missing;
+  // null when it is larger than the whole budget or SDL failed.
+  std::shared_ptr<Copy> copyOf(const PixelData& pixels, const ScaledCopyKey& key);
+  // The copy's texture on renderer, uploaded on the first call; null when SDL refused it.
+  static SDL_Texture* textureOf(const SharedRenderer& renderer, Copy& copy);
   std::size_t size() const { return copies_.size(); }
 
  private:
-  struct Copy {
-    ScaledCopyKey key;
-    RendererTexture texture;
-    bool opaque;
-    std::uint64_t lastUse;
-  };
   void makeRoomFor(std::int64_t pixels);
 
-  std::vector<Copy> copies_;
+  std::vector<std::shared_ptr<Copy>> copies_;
   std::int64_t pixels_ = 0;
   std::uint64_t uses_ = 0;
 };

@@ -1,9 +1,12 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Texture.h"
 #include "platform/core/View.h"
+#include "platform/sdl/CanvasFrame.h"
+#include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/RendererTexture.h"
 #include "platform/sdl/ScaledCopies.h"
 #include "platform/services/Log.h"
@@ -59,17 +62,40 @@ bool isSoftware(SDL_Renderer* renderer) {
   return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// The canvas blits match SDL's arithmetic where SDL blends with its MMX
+// blits, on x86; elsewhere SDL draws everything.
+bool blittable(const SDL_Surface& canvas) {
+  const bool sameLayouts = SDL_PIXELFORMAT_RGBA32 == SDL_PIXELFORMAT_ABGR8888;
+  return sameLayouts && SDL_HasMMX() && canvas.format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool untinted(Color4B tint) { return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255; }
+
+bool inside(const SDL_Rect& area, const PixelData& pixels) {
+  return area.x >= 0 && area.y >= 0 && area.x + area.w <= pixels.width && area.y + area.h <= pixels.height;
+}
+
 }  // namespace
 
-// A picture uploaded to one SDL renderer, with the copies scaled for it.
+// A picture drawn by one SDL renderer: its upload, made when SDL first draws
+// it, its spans, made when a canvas first blits it, and the copies scaled for it.
 struct TextureUpload {
-  RendererTexture texture;
+  std::weak_ptr<SDL_Renderer> owner;
+  std::shared_ptr<const PixelData> pixels;
   bool opaque;
+  std::optional<RendererTexture> texture;
+  std::optional<PictureSpans> spans;
   ScaledCopies scaled;
 };
 
 SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float outputScale)
     : renderer_(std::move(renderer)), view_(view), outputScale_(outputScale), software_(isSoftware(renderer_.get())) {}
+
+SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view)
+    : SdlRenderer(std::move(canvasRenderer), view) {
+  if (software_ && blittable(frame.canvas())) frame_ = &frame;
+  applyClip();
+}
 
 SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
   // The world's top-left corner is the pixel rectangle's origin (pixels run y down).
@@ -80,7 +106,7 @@ SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
 
 SDL_Texture* SdlRenderer::uploadOf(const Texture& texture) const {
   const TextureUpload* existing = uploadFor(texture);
-  return existing ? existing->texture.get() : nullptr;
+  return existing && existing->texture ? existing->texture->get() : nullptr;
 }
 
 std::size_t SdlRenderer::scaledCopiesOf(const Texture& texture) const {
@@ -90,27 +116,36 @@ std::size_t SdlRenderer::scaledCopiesOf(const Texture& texture) const {
 
 TextureUpload* SdlRenderer::uploadFor(const Texture& texture) const {
   auto* existing = std::any_cast<std::shared_ptr<TextureUpload>>(&texture.backendData());
-  if (existing && (*existing)->texture.belongsTo(renderer_)) return existing->get();
+  if (existing && (*existing)->owner.lock() == renderer_) return existing->get();
   return nullptr;
 }
 
 TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
   if (TextureUpload* existing = uploadFor(texture)) return existing;
   std::any& slot = texture.backendData();
+  slot.reset();
   if (!texture.pixels()) return nullptr;
-  SDL_Texture* made = uploadPixels(renderer_.get(), *texture.pixels());
-  if (!made) {
-    log("cannot upload picture %s: %s", texture.name().c_str(), SDL_GetError());
-    slot.reset();
-    return nullptr;
-  }
-  auto upload = std::make_shared<TextureUpload>(RendererTexture(renderer_, made), isOpaque(*texture.pixels()));
+  auto upload = std::make_shared<TextureUpload>();
+  upload->owner = renderer_;
+  upload->pixels = texture.pixels();
+  upload->opaque = isOpaque(*texture.pixels());
   slot = upload;
   return upload.get();
 }
 
+SDL_Texture* SdlRenderer::sdlTextureOf(TextureUpload& upload, const Texture& texture) {
+  if (upload.texture) return upload.texture->get();
+  SDL_Texture* made = uploadPixels(renderer_.get(), *texture.pixels());
+  if (!made) {
+    log("cannot upload picture %s: %s", texture.name().c_str(), SDL_GetError());
+    return nullptr;
+  }
+  upload.texture.emplace(renderer_, made);
+  return made;
+}
+
 void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) {
-  if (!region.texture || tint.a == 0 || clippedAway()) return;
+  if (!region.texture || tint.a == 0 || clippedAway_) return;
   TextureUpload* upload = uploaded(*region.texture);
   if (!upload) return;
   const SDL_BlendMode blend = upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -121,11 +156,13 @@ void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect,
     // that meet. Every picture lands on the box its rounded edges give.
     const SDL_Rect pixels = wholePixels(target);
     if (pixels.w <= 0 || pixels.h <= 0) return;
-    if (drawScaledCopy(*upload, region, pixels, tint, blend)) return;
+    if (drawScaledCopy(*upload, region, pixels, tint, blend) || blitAtOwnSize(*upload, region, pixels, tint)) return;
     target = {static_cast<float>(pixels.x), static_cast<float>(pixels.y), static_cast<float>(pixels.w),
               static_cast<float>(pixels.h)};
   }
-  SDL_Texture* texture = upload->texture.get();
+  SDL_Texture* texture = sdlTextureOf(*upload, *region.texture);
+  if (!texture) return;
+  beforeSdlDraw();
   prepare(texture, tint, blend);
   const SDL_Rect source = storedArea(region);
   if (!region.rotated) {
@@ -148,16 +185,45 @@ bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& reg
   if (!region.rotated && source.w == pixels.w && source.h == pixels.h) return false;
   const PixelData* picture = region.texture->pixels().get();
   if (!picture) return false;
-  const ScaledCopies::Found copy = upload.scaled.copyOf(renderer_, *picture, {source, region.rotated, pixels.w, pixels.h});
-  if (!copy.texture) return false;
+  const std::shared_ptr<ScaledCopies::Copy> copy =
+      upload.scaled.copyOf(*picture, {source, region.rotated, pixels.w, pixels.h});
+  if (!copy) return false;
+  if (frame_ && untinted(tint)) {
+    const SDL_Surface& scaled = *copy->picture;
+    frame_->blit(canvasClip_, {static_cast<const std::uint32_t*>(scaled.pixels), scaled.pitch, false, &copy->spans, copy},
+                 {0, 0, scaled.w, scaled.h}, {pixels.x, pixels.y});
+    return true;
+  }
+  SDL_Texture* texture = ScaledCopies::textureOf(renderer_, *copy);
+  if (!texture) return false;
+  beforeSdlDraw();
   // A sheet as a whole has transparent pixels, but many of its areas have none.
-  prepare(copy.texture, tint, copy.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : blend);
-  SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &pixels);
+  prepare(texture, tint, copy->spans.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : blend);
+  SDL_RenderCopy(renderer_.get(), texture, nullptr, &pixels);
+  return true;
+}
+
+bool SdlRenderer::blitAtOwnSize(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels,
+                                Color4B tint) {
+  const SDL_Rect source = storedArea(region);
+  const PixelData* picture = upload.pixels.get();
+  if (!frame_ || !untinted(tint) || region.rotated || !picture || source.w != pixels.w || source.h != pixels.h ||
+      !inside(source, *picture)) {
+    return false;
+  }
+  const auto* first = reinterpret_cast<const std::uint32_t*>(picture->rgba.data());
+  const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(picture->width) * 4;
+  if (!upload.spans) upload.spans.emplace(first, pitch, picture->width, picture->height);
+  // The held blit keeps the upload, and with it the pixels and spans, until it lands.
+  const std::shared_ptr<const void> owner(*std::any_cast<std::shared_ptr<TextureUpload>>(&region.texture->backendData()),
+                                          &upload);
+  frame_->blit(canvasClip_, {first, pitch, true, &*upload.spans, owner}, source, {pixels.x, pixels.y});
   return true;
 }
 
 void SdlRenderer::fillRect(const Rect& worldRect, Color4B color) {
-  if (color.a == 0 || clippedAway()) return;
+  if (color.a == 0 || clippedAway_) return;
+  beforeSdlDraw();
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, color.a);
   const SDL_FRect target = toPixels(worldRect);
@@ -175,16 +241,27 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::applyClip() {
-  // An empty clip is kept out of SDL (which would read it as "no clip"): draws check clippedAway instead.
-  if (clips_.empty() || clippedAway()) {
+  canvasClip_ = frame_ ? SDL_Rect{0, 0, frame_->canvas().w, frame_->canvas().h} : SDL_Rect{};
+  const SDL_Rect clip = clips_.empty() ? SDL_Rect{} : wholePixels(toPixels(clips_.back()));
+  // A clip without a whole pixel in it is kept out of SDL (which would read it as "no clip"): draws check clippedAway_.
+  clippedAway_ = !clips_.empty() && (clips_.back().size.width <= 0 || clip.w <= 0 || clip.h <= 0);
+  if (clips_.empty() || clippedAway_) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }
-  const SDL_Rect clip = wholePixels(toPixels(clips_.back()));
   SDL_RenderSetClipRect(renderer_.get(), &clip);
+  if (frame_ && !SDL_IntersectRect(&canvasClip_, &clip, &canvasClip_)) canvasClip_ = {};
+}
+
+void SdlRenderer::beforeSdlDraw() {
+  if (frame_) frame_->flush();
 }
 
 void SdlRenderer::clear(Color4B color) {
+  if (frame_) {
+    frame_->fill(SDL_MapRGBA(frame_->canvas().format, color.r, color.g, color.b, color.a));
+    return;
+  }
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, color.a);
   SDL_RenderClear(renderer_.get());

@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class CanvasFrame;
 class View;
 struct TextureUpload;
 
@@ -18,11 +19,18 @@ struct TextureUpload;
 // unchanged picture or label costs one copy call per frame and no upload.
 // With SDL's software renderer, pictures drawn at another size than their own
 // are drawn from copies kept scaled to that size (see ScaledCopies); other
-// renderers scale on the graphics card and get the upload itself.
+// renderers scale on the graphics card and get the upload itself. On a
+// software canvas whose surface it is given, it blits untinted pictures into
+// the surface itself, with SDL's arithmetic but skipping see-through runs and
+// copying opaque ones (see CanvasBlit); SDL draws the rest.
 class SdlRenderer : public Renderer {
  public:
   // Draws with renderer; view and renderer must outlive this object.
   SdlRenderer(SharedRenderer renderer, const View& view, float outputScale = 1);
+  // Draws with canvasRenderer, SDL's software renderer of frame's canvas, and
+  // blits into frame; all three must outlive this object, and the caller
+  // flushes frame once the scene is drawn.
+  SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view);
 
   void drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) override;
   void fillRect(const Rect& worldRect, Color4B color) override;
@@ -41,19 +49,31 @@ class SdlRenderer : public Renderer {
   // The texture's upload here, made now when missing; null when it has no pixels or SDL refused it.
   TextureUpload* uploaded(const Texture& texture);
   TextureUpload* uploadFor(const Texture& texture) const;
+  // The SDL texture of upload, made now when missing; null when SDL refused it.
+  SDL_Texture* sdlTextureOf(TextureUpload& upload, const Texture& texture);
   // Draws the region from its copy scaled to the size of pixels; false when
   // there is no such copy or the upload itself has that size.
   bool drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint,
                       SDL_BlendMode blend);
+  // Blits the region at its own size into the canvas; false when it is not
+  // one the canvas blits itself (scaled, turned, tinted, or no canvas).
+  bool blitAtOwnSize(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint);
   void applyClip();
-  bool clippedAway() const { return !clips_.empty() && clips_.back().size.width <= 0; }
+  // Lets the blits held so far land before SDL draws.
+  void beforeSdlDraw();
 
   SharedRenderer renderer_;
   const View& view_;
   float outputScale_;
   bool software_;
+  // Where untinted pictures are blitted; null when SDL draws everything.
+  CanvasFrame* frame_ = nullptr;
   // The clip in force after each push: the intersection with all enclosing clips.
   std::vector<Rect> clips_;
+  // True while the clip holds no whole pixel, so nothing is drawn.
+  bool clippedAway_ = false;
+  // The canvas's pixels that the clip allows.
+  SDL_Rect canvasClip_{};
 };
 
 }  // namespace platform

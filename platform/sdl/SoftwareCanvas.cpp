@@ -18,13 +18,15 @@ SoftwareCanvas::SoftwareCanvas(int width, int height)
   }
   renderer_ = shareRenderer(SDL_CreateSoftwareRenderer(surface_.get()));
   if (!renderer_) log("cannot make a software renderer: %s", SDL_GetError());
+  frame_.emplace(*surface_);
 }
 
 void SoftwareCanvas::draw(Stage& stage) {
   if (!renderer_ || !stage.view()) return;
-  SdlRenderer renderer(renderer_, *stage.view());
+  SdlRenderer renderer(renderer_, *frame_, *stage.view());
   renderer.clear({0, 0, 0, 255});
   stage.render(renderer);
+  frame_->flush();
   SDL_RenderFlush(renderer_.get());
 }
 

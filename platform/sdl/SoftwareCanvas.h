@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Geometry.h"
+#include "platform/sdl/CanvasFrame.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform {
@@ -29,6 +31,8 @@ class SoftwareCanvas {
  private:
   SurfacePtr surface_;
   SharedRenderer renderer_;
+  // The blits of the frame being drawn; kept so its buffers serve every frame.
+  std::optional<CanvasFrame> frame_;
 };
 
 }  // namespace platform

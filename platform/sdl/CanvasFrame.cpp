@@ -1,0 +1,140 @@
+#include "platform/sdl/CanvasFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/sdl/PictureSpans.h"
+#include "platform/sdl/RowBlend.h"
+
+namespace platform {
+
+namespace {
+
+// A band of about this many bytes of canvas rows fits a processor's second-level cache.
+constexpr int kBandBytes = 128 * 1024;
+constexpr int kShortestBand = 8;
+
+template <typename Pixel>
+Pixel* rowAt(Pixel* first, std::ptrdiff_t pitch, int y) {
+  using Byte = std::conditional_t<std::is_const_v<Pixel>, const std::uint8_t, std::uint8_t>;
+  return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(first) + y * pitch);
+}
+
+// Coverage keeps a single run of columns per row: a new run that meets it
+// joins it, one that does not replaces it only when longer.
+void addCovered(int left, int right, int& coveredLeft, int& coveredRight) {
+  if (left >= right) return;
+  const bool empty = coveredLeft >= coveredRight;
+  if (!empty && left <= coveredRight && right >= coveredLeft) {
+    coveredLeft = std::min(coveredLeft, left);
+    coveredRight = std::max(coveredRight, right);
+  } else if (empty || right - left > coveredRight - coveredLeft) {
+    coveredLeft = left;
+    coveredRight = right;
+  }
+}
+
+// Source columns [left, right) of one row's spans, drawn at the target row from column targetLeft on.
+void drawSpans(const BlitSource& source, int sourceY, int left, int right, std::uint32_t* targetRow, int targetLeft) {
+  const std::uint32_t* sourceRow = rowAt(source.pixels, source.pitch, sourceY);
+  for (const PictureSpans::Span& span : source.spans->row(sourceY)) {
+    if (span.start >= right) break;
+    const int from = std::max(span.start, left);
+    const int to = std::min(span.start + span.length, right);
+    if (from >= to) continue;
+    const std::uint32_t* in = sourceRow + from;
+    std::uint32_t* out = targetRow + (targetLeft + from - left);
+    if (!span.opaque) {
+      (source.abgr ? blendAbgrRow : blendArgbRow)(in, out, to - from);
+    } else if (source.abgr) {
+      copyAbgrRow(in, out, to - from);
+    } else {
+      std::memcpy(out, in, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+    }
+  }
+}
+
+}  // namespace
+
+void CanvasFrame::fill(std::uint32_t pixel) {
+  const SDL_Rect whole{0, 0, canvas_.w, canvas_.h};
+  held_.push_back({{}, pixel, whole, {0, 0}, whole, 0});
+}
+
+void CanvasFrame::blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target) {
+  const SDL_Rect placed{target.x, target.y, area.w, area.h};
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&placed, &clip, &visible)) return;
+  held_.push_back({source, 0, area, target, visible, 0});
+}
+
+void CanvasFrame::flush() {
+  // Back to front: what the later draws cover, row by row, is hidden from each earlier one.
+  covered_.assign(static_cast<std::size_t>(canvas_.h), Columns{});
+  std::size_t rows = 0;
+  for (Held& held : held_) {
+    held.firstHidden = rows;
+    rows += static_cast<std::size_t>(held.visible.h);
+  }
+  hidden_.resize(rows);
+  for (auto held = held_.rbegin(); held != held_.rend(); ++held) {
+    for (int y = held->visible.y; y < held->visible.y + held->visible.h; ++y) {
+      Columns& covered = covered_[static_cast<std::size_t>(y)];
+      hidden_[held->firstHidden + static_cast<std::size_t>(y - held->visible.y)] = covered;
+      coverWith(*held, y, covered);
+    }
+  }
+  // Front to back, one band of rows at a time, so the band stays in the
+  // processor's cache while every draw over it lands.
+  const int bandRows = std::max(kShortestBand, kBandBytes / std::max(canvas_.pitch, 1));
+  for (int bandTop = 0; bandTop < canvas_.h; bandTop += bandRows) {
+    for (const Held& held : held_) {
+      const int top = std::max(held.visible.y, bandTop);
+      const int bottom = std::min(held.visible.y + held.visible.h, bandTop + bandRows);
+      for (int y = top; y < bottom; ++y) drawVisible(held, y);
+    }
+  }
+  held_.clear();
+}
+
+void CanvasFrame::drawVisible(const Held& held, int y) {
+  const int left = held.visible.x;
+  const int right = held.visible.x + held.visible.w;
+  const Columns hidden = hidden_[held.firstHidden + static_cast<std::size_t>(y - held.visible.y)];
+  if (hidden.left >= hidden.right) {
+    draw(held, y, left, right);
+    return;
+  }
+  draw(held, y, left, std::min(right, hidden.left));
+  draw(held, y, std::max(left, hidden.right), right);
+}
+
+void CanvasFrame::coverWith(const Held& held, int y, Columns& covered) {
+  const int left = held.visible.x;
+  const int right = held.visible.x + held.visible.w;
+  if (!held.source.pixels) {
+    addCovered(left, right, covered.left, covered.right);
+    return;
+  }
+  // Canvas column x shows source column x + shift.
+  const int shift = held.area.x - held.target.x;
+  for (const PictureSpans::Span& span : held.source.spans->row(held.area.y + y - held.target.y)) {
+    if (!span.opaque) continue;
+    addCovered(std::max(left, span.start - shift), std::min(right, span.start + span.length - shift), covered.left,
+               covered.right);
+  }
+}
+
+void CanvasFrame::draw(const Held& held, int y, int left, int right) {
+  if (left >= right) return;
+  auto* row = rowAt(static_cast<std::uint32_t*>(canvas_.pixels), canvas_.pitch, y);
+  if (!held.source.pixels) {
+    std::fill(row + left, row + right, held.fillPixel);
+    return;
+  }
+  const int shift = held.area.x - held.target.x;
+  drawSpans(held.source, held.area.y + y - held.target.y, left + shift, right + shift, row, left);
+}
+
+}  // namespace platform
