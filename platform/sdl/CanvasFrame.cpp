@@ -35,8 +35,11 @@ void addCovered(int left, int right, int& coveredLeft, int& coveredRight) {
   }
 }
 
+bool untinted(Color4B tint) { return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255; }
+
 // Source columns [left, right) of one row's spans, drawn at the target row from column targetLeft on.
-void drawSpans(const BlitSource& source, int sourceY, int left, int right, std::uint32_t* targetRow, int targetLeft) {
+void drawSpans(const BlitSource& source, Color4B tint, int sourceY, int left, int right, std::uint32_t* targetRow,
+               int targetLeft) {
   const std::uint32_t* sourceRow = rowAt(source.pixels, source.pitch, sourceY);
   for (const PictureSpans::Span& span : source.spans->row(sourceY)) {
     if (span.start >= right) break;
@@ -45,7 +48,9 @@ void drawSpans(const BlitSource& source, int sourceY, int left, int right, std::
     if (from >= to) continue;
     const std::uint32_t* in = sourceRow + from;
     std::uint32_t* out = targetRow + (targetLeft + from - left);
-    if (!span.opaque) {
+    if (!untinted(tint)) {
+      blendTintedRow(in, out, to - from, source.abgr, tint);
+    } else if (!span.opaque) {
       (source.abgr ? blendAbgrRow : blendArgbRow)(in, out, to - from);
     } else if (source.abgr) {
       copyAbgrRow(in, out, to - from);
@@ -59,14 +64,15 @@ void drawSpans(const BlitSource& source, int sourceY, int left, int right, std::
 
 void CanvasFrame::fill(std::uint32_t pixel) {
   const SDL_Rect whole{0, 0, canvas_.w, canvas_.h};
-  held_.push_back({{}, pixel, whole, {0, 0}, whole, 0});
+  held_.push_back({{}, pixel, {}, whole, {0, 0}, whole, 0});
 }
 
-void CanvasFrame::blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target) {
+void CanvasFrame::blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target,
+                       Color4B tint) {
   const SDL_Rect placed{target.x, target.y, area.w, area.h};
   SDL_Rect visible;
   if (!SDL_IntersectRect(&placed, &clip, &visible)) return;
-  held_.push_back({source, 0, area, target, visible, 0});
+  held_.push_back({source, 0, tint, area, target, visible, 0});
 }
 
 void CanvasFrame::flush() {
@@ -117,6 +123,8 @@ void CanvasFrame::coverWith(const Held& held, int y, Columns& covered) {
     addCovered(left, right, covered.left, covered.right);
     return;
   }
+  // A tint keeps opaque pixels opaque unless it fades them.
+  if (held.tint.a != 255) return;
   // Canvas column x shows source column x + shift.
   const int shift = held.area.x - held.target.x;
   for (const PictureSpans::Span& span : held.source.spans->row(held.area.y + y - held.target.y)) {
@@ -134,7 +142,7 @@ void CanvasFrame::draw(const Held& held, int y, int left, int right) {
     return;
   }
   const int shift = held.area.x - held.target.x;
-  drawSpans(held.source, held.area.y + y - held.target.y, left + shift, right + shift, row, left);
+  drawSpans(held.source, held.tint, held.area.y + y - held.target.y, left + shift, right + shift, row, left);
 }
 
 }  // namespace platform

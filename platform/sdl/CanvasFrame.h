@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform {
@@ -33,9 +34,10 @@ class CanvasFrame {
 
   // Fills the whole canvas with one pixel value, as a clear does.
   void fill(std::uint32_t pixel);
-  // Blends area of source (lying inside it) by its own alpha, unscaled, with
-  // its top-left corner at target, limited to clip (inside the canvas).
-  void blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target);
+  // Blends area of source (lying inside it) by its own alpha, unscaled and
+  // tinted, with its top-left corner at target, limited to clip (inside the canvas).
+  void blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target,
+            Color4B tint = {255, 255, 255, 255});
   // Draws everything held so far.
   void flush();
 
@@ -48,6 +50,7 @@ class CanvasFrame {
   struct Held {
     BlitSource source;  // no pixels for a fill
     std::uint32_t fillPixel;
+    Color4B tint;
     SDL_Rect area;     // of the source
     SDL_Point target;  // where the area's top-left corner lands
     SDL_Rect visible;  // the canvas pixels it may change

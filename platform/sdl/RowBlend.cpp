@@ -119,6 +119,29 @@ void blendAbgrRow(const std::uint32_t* source, std::uint32_t* target, int count)
   for (; x < count; ++x) target[x] = blendAbgr(source[x], target[x]);
 }
 
+void blendTintedRow(const std::uint32_t* source, std::uint32_t* target, int count, bool abgr, Color4B tint) {
+  const int redShift = abgr ? 0 : 16;
+  const int blueShift = abgr ? 16 : 0;
+  for (int x = 0; x < count; ++x) {
+    const std::uint32_t s = source[x];
+    const std::uint32_t d = target[x];
+    const std::uint32_t alpha = (s >> 24) * tint.a / 255;
+    std::uint32_t red = ((s >> redShift) & 0xff) * tint.r / 255;
+    std::uint32_t green = ((s >> 8) & 0xff) * tint.g / 255;
+    std::uint32_t blue = ((s >> blueShift) & 0xff) * tint.b / 255;
+    if (alpha < 255) {
+      red = red * alpha / 255;
+      green = green * alpha / 255;
+      blue = blue * alpha / 255;
+    }
+    const std::uint32_t rest = 255 - alpha;
+    red += rest * ((d >> 16) & 0xff) / 255;
+    green += rest * ((d >> 8) & 0xff) / 255;
+    blue += rest * (d & 0xff) / 255;
+    target[x] = (alpha + rest * (d >> 24) / 255) << 24 | red << 16 | green << 8 | blue;
+  }
+}
+
 void copyAbgrRow(const std::uint32_t* source, std::uint32_t* target, int count) {
   int x = 0;
 #if defined(__SSE2__)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Geometry.h"
+
 namespace platform {
 
 // Rows of pixels drawn over ARGB8888 pixels with the arithmetic of SDL's own
@@ -19,5 +21,11 @@ void blendAbgrRow(const std::uint32_t* source, std::uint32_t* target, int count)
 
 // Copies ABGR8888 pixels as ARGB8888 ones.
 void copyAbgrRow(const std::uint32_t* source, std::uint32_t* target, int count);
+
+// Blends pixels (ABGR8888 when abgr, else ARGB8888) tinted: each channel and
+// alpha first multiplied by the tint's and divided by 255, colours then by
+// alpha, and d becomes s + (255 - a) * d / 255, alpha included (SDL's tinted
+// blend, which also gives its tinted copy of an opaque picture).
+void blendTintedRow(const std::uint32_t* source, std::uint32_t* target, int count, bool abgr, Color4B tint);
 
 }  // namespace platform

@@ -69,8 +69,6 @@ bool blittable(const SDL_Surface& canvas) {
   return sameLayouts && SDL_HasMMX() && canvas.format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-bool untinted(Color4B tint) { return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255; }
-
 bool inside(const SDL_Rect& area, const PixelData& pixels) {
   return area.x >= 0 && area.y >= 0 && area.x + area.w <= pixels.width && area.y + area.h <= pixels.height;
 }
@@ -188,10 +186,10 @@ bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& reg
   const std::shared_ptr<ScaledCopies::Copy> copy =
       upload.scaled.copyOf(*picture, {source, region.rotated, pixels.w, pixels.h});
   if (!copy) return false;
-  if (frame_ && untinted(tint)) {
+  if (frame_) {
     const SDL_Surface& scaled = *copy->picture;
     frame_->blit(canvasClip_, {static_cast<const std::uint32_t*>(scaled.pixels), scaled.pitch, false, &copy->spans, copy},
-                 {0, 0, scaled.w, scaled.h}, {pixels.x, pixels.y});
+                 {0, 0, scaled.w, scaled.h}, {pixels.x, pixels.y}, tint);
     return true;
   }
   SDL_Texture* texture = ScaledCopies::textureOf(renderer_, *copy);
@@ -207,7 +205,7 @@ bool SdlRenderer::blitAtOwnSize(TextureUpload& upload, const TextureRegion& regi
                                 Color4B tint) {
   const SDL_Rect source = storedArea(region);
   const PixelData* picture = upload.pixels.get();
-  if (!frame_ || !untinted(tint) || region.rotated || !picture || source.w != pixels.w || source.h != pixels.h ||
+  if (!frame_ || region.rotated || !picture || source.w != pixels.w || source.h != pixels.h ||
       !inside(source, *picture)) {
     return false;
   }
@@ -217,7 +215,7 @@ bool SdlRenderer::blitAtOwnSize(TextureUpload& upload, const TextureRegion& regi
   // The held blit keeps the upload, and with it the pixels and spans, until it lands.
   const std::shared_ptr<const void> owner(*std::any_cast<std::shared_ptr<TextureUpload>>(&region.texture->backendData()),
                                           &upload);
-  frame_->blit(canvasClip_, {first, pitch, true, &*upload.spans, owner}, source, {pixels.x, pixels.y});
+  frame_->blit(canvasClip_, {first, pitch, true, &*upload.spans, owner}, source, {pixels.x, pixels.y}, tint);
   return true;
 }
 

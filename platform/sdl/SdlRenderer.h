@@ -20,9 +20,9 @@ struct TextureUpload;
 // With SDL's software renderer, pictures drawn at another size than their own
 // are drawn from copies kept scaled to that size (see ScaledCopies); other
 // renderers scale on the graphics card and get the upload itself. On a
-// software canvas whose surface it is given, it blits untinted pictures into
-// the surface itself, with SDL's arithmetic but skipping see-through runs and
-// copying opaque ones (see CanvasBlit); SDL draws the rest.
+// software canvas it blits upright pictures into the canvas frame itself,
+// with SDL's arithmetic but skipping see-through runs, copying opaque ones
+// and leaving out what later pictures cover (see CanvasFrame); SDL draws the rest.
 class SdlRenderer : public Renderer {
  public:
   // Draws with renderer; view and renderer must outlive this object.
@@ -56,7 +56,7 @@ class SdlRenderer : public Renderer {
   bool drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint,
                       SDL_BlendMode blend);
   // Blits the region at its own size into the canvas; false when it is not
-  // one the canvas blits itself (scaled, turned, tinted, or no canvas).
+  // one the canvas blits itself (scaled, turned, or no canvas).
   bool blitAtOwnSize(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint);
   void applyClip();
   // Lets the blits held so far land before SDL draws.
@@ -66,7 +66,7 @@ class SdlRenderer : public Renderer {
   const View& view_;
   float outputScale_;
   bool software_;
-  // Where untinted pictures are blitted; null when SDL draws everything.
+  // Where pictures are blitted; null when SDL draws everything.
   CanvasFrame* frame_ = nullptr;
   // The clip in force after each push: the intersection with all enclosing clips.
   std::vector<Rect> clips_;

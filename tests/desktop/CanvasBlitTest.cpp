@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/sdl/CanvasFrame.h"
 #include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/SdlHandles.h"
@@ -130,6 +131,63 @@ INSTANTIATE_TEST_SUITE_P(
                                      BlitCase{"Clipped", kWholePicture, {4, 2}, {11, 9, 23, 14}},
                                      BlitCase{"OneColumnLeft", kWholePicture, {4, 2}, {27, 0, 1, kCanvasHeight}},
                                      BlitCase{"OutsideTheClip", kWholePicture, {30, 2}, {0, 0, 20, 20}}),
+                     testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888)),
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) +
+             (std::get<1>(test.param) == SDL_PIXELFORMAT_ARGB8888 ? "_Argb" : "_Abgr");
+    });
+
+// A tinted picture: SDL copies an opaque one without blending when the tint
+// does not fade it, and blends everything else, as the renderer asks it to.
+struct TintCase {
+  const char* name;
+  Color4B tint;
+  bool opaquePicture;
+};
+
+void PrintTo(const TintCase& tint, std::ostream* out) { *out << tint.name; }
+
+class TintedBlit : public testing::TestWithParam<std::tuple<TintCase, Uint32>> {};
+
+TEST_P(TintedBlit, GivesSdlsPixels) {
+  const auto& [tint, format] = GetParam();
+  std::mt19937 random(3);
+  for (int round = 0; round < 10; ++round) {
+    SurfacePtr picture = randomPicture(format, 40, 30, random);
+    if (tint.opaquePicture) {
+      for (int y = 0; y < 30; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < 40; ++x) row[x] |= 0xff000000;
+      }
+    }
+    SurfacePtr canvas = randomCanvas(random);
+    SurfacePtr expected = copyOf(*canvas);
+    const bool copied = tint.opaquePicture && tint.tint.a == 255;
+    SDL_SetSurfaceBlendMode(picture.get(), copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(picture.get(), tint.tint.r, tint.tint.g, tint.tint.b);
+    SDL_SetSurfaceAlphaMod(picture.get(), tint.tint.a);
+    SDL_Rect target{11, 4, 40, 30};
+    ASSERT_EQ(SDL_BlitSurface(picture.get(), nullptr, expected.get(), &target), 0);
+
+    const auto* first = static_cast<const std::uint32_t*>(picture->pixels);
+    const PictureSpans spans(first, picture->pitch, 40, 30);
+    CanvasFrame frame(*canvas);
+    frame.blit({0, 0, kCanvasWidth, kCanvasHeight},
+               {first, picture->pitch, format == SDL_PIXELFORMAT_ABGR8888, &spans, nullptr}, {0, 0, 40, 30}, {11, 4},
+               tint.tint);
+    frame.flush();
+    ASSERT_EQ(std::memcmp(canvas->pixels, expected->pixels, static_cast<std::size_t>(canvas->pitch) * kCanvasHeight), 0)
+        << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tints, TintedBlit,
+    testing::Combine(testing::Values(TintCase{"Coloured", {230, 120, 40, 255}, false},
+                                     TintCase{"Faded", {255, 255, 255, 140}, false},
+                                     TintCase{"ColouredAndFaded", {90, 255, 200, 30}, false},
+                                     TintCase{"OpaqueColoured", {200, 255, 120, 255}, true},
+                                     TintCase{"OpaqueFaded", {255, 255, 255, 77}, true}),
                      testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888)),
     [](const auto& test) {
       return std::string(std::get<0>(test.param).name) +
