@@ -171,7 +171,8 @@ pictures as files.
                          password goes in PGPASSWORD or a PGPASSFILE, never here
   --database-connections N
                          database connections open at once, 1 to 1024
-                         (default 16 for PostgreSQL, one per thread for SQLite)
+                         (default 16 for PostgreSQL; for SQLite one per thread
+                         for reading, and one more that makes every write)
   --schedule FILE        the gift schedule, JSON (default schedule.json)
   --pictures DIR         the folder of coupon and banner pictures (default pictures)
   --site-url URL         the scheme and host players reach this server at, used

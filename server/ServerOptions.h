@@ -16,7 +16,8 @@ struct ServerOptions {
   // A SQLite file, or a postgresql:// (postgres://) address.
   std::string database = "glacimo-server.db";
   // Database connections open at once; unset: kPostgresConnections for
-  // PostgreSQL, one per thread for SQLite.
+  // PostgreSQL, one per thread for SQLite (which reads through them and
+  // writes through one more).
   std::optional<int> databaseConnections;
   std::filesystem::path schedule = "schedule.json";
   std::filesystem::path pictures = "pictures";

@@ -24,9 +24,22 @@ int waitBriefly(void*, int tries) {
   return 1;
 }
 
+// SQLite counts every allocation of every connection under one process-wide
+// lock unless told not to; with many request threads reading at once that
+// lock, not the database, is where they queue. It can only be turned off
+// before SQLite starts, which the first connection of the process does.
+void countNoAllocations() {
+  static const bool once = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+  countNoAllocations();
   sqlite3* opened = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int code = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
@@ -77,9 +90,13 @@ void SqliteConnection::prepareStatements() {
       "INSERT INTO claims (udid, day, gift_type, add_score, picture, description, claimed_at) "
       "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE EXISTS (SELECT 1 FROM devices WHERE udid = ?1) "
       "ON CONFLICT (udid, day) DO NOTHING");
+  findClaim_ = prepare("SELECT 1 FROM claims WHERE udid = ?1 AND day = ?2");
   selectClaims_ = prepare(
       "SELECT day, gift_type, add_score, picture, description FROM claims "
       "WHERE udid = ?1 AND day BETWEEN ?2 AND ?3 ORDER BY day");
+  begin_ = prepare("BEGIN IMMEDIATE");
+  commit_ = prepare("COMMIT");
+  rollback_ = prepare("ROLLBACK");
 }
 
 bool SqliteConnection::hasVersionTable() {
@@ -104,6 +121,13 @@ bool SqliteConnection::insertDevice(const std::string& udid, std::time_t now) {
 bool SqliteConnection::hasDevice(const std::string& udid) {
   const InUse statement = use(findDevice_);
   bindText(statement.get(), 1, udid);
+  return step(statement.get());
+}
+
+bool SqliteConnection::hasClaim(const std::string& udid, CivilDate date) {
+  const InUse statement = use(findClaim_);
+  bindText(statement.get(), 1, udid);
+  bindText(statement.get(), 2, toText(date));
   return step(statement.get());
 }
 
@@ -138,6 +162,33 @@ std::vector<ClaimedDay> SqliteConnection::selectClaims(const std::string& udid, 
     days.push_back({*date, Gift{*kind, sqlite3_column_int(statement.get(), 2), column(3), column(4)}});
   }
   return days;
+}
+
+void SqliteConnection::beginWriting() { step(use(begin_).get()); }
+
+void SqliteConnection::commit() { step(use(commit_).get()); }
+
+void SqliteConnection::rollback() noexcept {
+  if (sqlite3_get_autocommit(connection_.get()) != 0) return;  // none open: SQLite ended it itself
+  sqlite3_step(rollback_.get());
+  sqlite3_reset(rollback_.get());
+}
+
+void SqliteConnection::onCommit(CommitHook hook) {
+  commitHook_ = std::move(hook);
+  // Installing a hook of its own also ends SQLite's checkpoints inside commits.
+  sqlite3_wal_hook(
+      connection_.get(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteConnection*>(self)->commitHook_(pages);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void SqliteConnection::checkpoint() {
+  const int code = sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (code != SQLITE_OK && code != SQLITE_BUSY) fail("cannot copy its write-ahead log back");
 }
 
 void SqliteConnection::execute(const char* sql) {

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,27 @@ class SqliteConnection {
 
   bool insertDevice(const std::string& udid, std::time_t now);
   bool hasDevice(const std::string& udid);
+  bool hasClaim(const std::string& udid, CivilDate date);
   // Whether the row went in: false when the day is taken or the device unknown.
   bool insertClaim(const std::string& udid, const ClaimedDay& day, std::time_t now);
   std::vector<ClaimedDay> selectClaims(const std::string& udid, CivilDate first, CivilDate last);
+
+  // Starts a write transaction holding the write lock from the start, so it
+  // never has to upgrade a read and fail when another writer came first.
+  void beginWriting();
+  void commit();
+  // Undoes the open transaction, if any; never throws.
+  void rollback() noexcept;
+
+  // Called after each commit of this connection with the pages in the
+  // write-ahead log; replaces the checkpoint SQLite would otherwise run inside
+  // the commit once the log is long.
+  using CommitHook = std::function<void(int logPages)>;
+  void onCommit(CommitHook hook);
+  // Copies what the write-ahead log holds back into the database file as far
+  // as no reader still needs it, without waiting for anyone (a checkpoint
+  // already running elsewhere is left to finish the work).
+  void checkpoint();
 
   // SQLite connections do not break; the pool asks every connection.
   bool healthy() const { return true; }
@@ -64,7 +83,12 @@ class SqliteConnection {
   Statement insertDevice_;
   Statement findDevice_;
   Statement insertClaim_;
+  Statement findClaim_;
   Statement selectClaims_;
+  Statement begin_;
+  Statement commit_;
+  Statement rollback_;
+  CommitHook commitHook_;
 };
 
 }  // namespace server

@@ -2,32 +2,58 @@
 
 namespace server {
 
-SqliteGiftStore::SqliteGiftStore(const std::filesystem::path& file, std::size_t connections)
-    : file_(file), pool_([file] { return std::make_unique<SqliteConnection>(file); }, connections) {
-  // The first connection is opened now, so a bad file is reported at start rather than at the first request.
-  pool_.borrow();
+namespace {
+
+// The write-ahead log's length, in pages, that asks for a checkpoint (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
+
+// The writer's connection, which asks checkpointer for a checkpoint whenever a commit leaves the log long.
+std::unique_ptr<SqliteConnection> writerConnection(const std::filesystem::path& file,
+                                                   SqliteCheckpointer& checkpointer) {
+  auto connection = std::make_unique<SqliteConnection>(file);
+  connection->onCommit([&checkpointer](int logPages) {
+    if (logPages >= kCheckpointPages) checkpointer.request();
+  });
+  return connection;
 }
 
+}  // namespace
+
+SqliteGiftStore::SqliteGiftStore(const std::filesystem::path& file, std::size_t readers)
+    : file_(file),
+      // The first connection brings the schema up to date, so a bad file is reported at start.
+      checkpointer_(std::make_unique<SqliteConnection>(file)),
+      writer_(writerConnection(file, checkpointer_)),
+      readers_([file] { return std::make_unique<SqliteConnection>(file); }, readers) {}
+
 bool SqliteGiftStore::addDevice(const std::string& udid, std::time_t now) {
-  const auto connection = pool_.borrow();
-  const std::lock_guard lock(writing_);
-  return connection->insertDevice(udid, now);
+  bool added = false;
+  writer_.write([&](SqliteConnection& connection) { added = connection.insertDevice(udid, now); });
+  return added;
 }
 
 ClaimOutcome SqliteGiftStore::addClaim(const std::string& udid, const ClaimedDay& day, std::time_t now) {
-  const auto connection = pool_.borrow();
-  {
-    const std::lock_guard lock(writing_);
-    if (connection->insertClaim(udid, day, now)) return ClaimOutcome::claimed;
-  }
-  // Devices are never removed, so a device seen now was there at the insert.
-  return connection->hasDevice(udid) ? ClaimOutcome::alreadyClaimed : ClaimOutcome::unknownDevice;
+  ClaimOutcome outcome = ClaimOutcome::claimed;
+  writer_.write([&](SqliteConnection& connection) {
+    // Inside the write transaction nobody else, in this process or another,
+    // can claim the day between the look and the insert; the insert's unique
+    // key stands behind it all the same. Looking first spares a repeated
+    // claim the insert's work.
+    if (connection.hasClaim(udid, day.date)) {
+      outcome = ClaimOutcome::alreadyClaimed;
+    } else if (connection.insertClaim(udid, day, now)) {
+      outcome = ClaimOutcome::claimed;
+    } else {
+      outcome = connection.hasDevice(udid) ? ClaimOutcome::alreadyClaimed : ClaimOutcome::unknownDevice;
+    }
+  });
+  return outcome;
 }
 
 std::vector<ClaimedDay> SqliteGiftStore::claims(const std::string& udid, CivilDate first, CivilDate last) {
-  return pool_.borrow()->selectClaims(udid, first, last);
+  return readers_.borrow()->selectClaims(udid, first, last);
 }
 
-int SqliteGiftStore::schemaVersion() { return pool_.borrow()->schemaVersion(); }
+int SqliteGiftStore::schemaVersion() { return readers_.borrow()->schemaVersion(); }
 
 }  // namespace server

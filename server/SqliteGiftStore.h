@@ -1,20 +1,24 @@
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 
 #include "server/ConnectionPool.h"
 #include "server/GiftStore.h"
+#include "server/SqliteCheckpointer.h"
 #include "server/SqliteConnection.h"
+#include "server/SqliteWriter.h"
 
 namespace server {
 
 // The store in one SQLite file (WAL mode), for a single machine: any number
-// of threads and server processes may use the same file.
+// of threads and server processes may use the same file. Reads go through a
+// pool of connections; every write of this process goes through one writer
+// connection, and checkpoints through another.
 class SqliteGiftStore : public GiftStore {
  public:
-  // Opens or creates the file and brings its schema up to date; throws StoreError.
-  SqliteGiftStore(const std::filesystem::path& file, std::size_t connections);
+  // Opens or creates the file and brings its schema up to date; throws
+  // StoreError. readers: connections open at once for reading.
+  SqliteGiftStore(const std::filesystem::path& file, std::size_t readers);
 
   bool addDevice(const std::string& udid, std::time_t now) override;
   ClaimOutcome addClaim(const std::string& udid, const ClaimedDay& day, std::time_t now) override;
@@ -24,12 +28,10 @@ class SqliteGiftStore : public GiftStore {
 
  private:
   std::filesystem::path file_;
-  ConnectionPool<SqliteConnection> pool_;
-  // SQLite lets one writer in at a time and makes the others sleep and retry
-  // with growing pauses, which turns a busy moment into tens of milliseconds
-  // of waiting. Writers of this process queue here instead, so SQLite's wait
-  // is left only for writers of other processes.
-  std::mutex writing_;
+  // Declared before the writer, whose commits ask it for checkpoints.
+  SqliteCheckpointer checkpointer_;
+  SqliteWriter writer_;
+  ConnectionPool<SqliteConnection> readers_;
 };
 
 }  // namespace server

@@ -202,6 +202,45 @@ TEST_P(TwoProcessesTest, CreditOnceWhenClaimsArriveAtOnce) {
   EXPECT_EQ(refused, kPlayers * (kClaimsEach - 1));
 }
 
+// A claim answered as credited is in the database before the answer leaves,
+// even when many are answered at once and the server is killed right after.
+TEST_P(TwoProcessesTest, ClaimsAnsweredAsCreditedSurviveAKill) {
+  const auto database = GetParam().makeDatabase();
+  constexpr int kPlayers = 24;
+  std::vector<std::string> players(kPlayers);
+  {
+    const auto program = start(database->address());
+    ASSERT_FALSE(address_.empty());
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+      threads.emplace_back([&, p] {
+        auto http = client(address_);
+        const auto device = http.Get("/api/v1/new_device.json");
+        ASSERT_TRUE(device && device->status == 200);
+        const std::string udid = device->body.substr(17, 32);
+        const auto claim = http.Get("/api/v1/today_gift.json?udid=" + udid);
+        ASSERT_TRUE(claim);
+        ASSERT_THAT(claim->body, HasSubstr(R"("add_score":25)"));
+        players[static_cast<std::size_t>(p)] = udid;
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    program->signal(SIGKILL);
+    ASSERT_TRUE(program->waitForExit(std::chrono::seconds(10)));
+  }
+  const auto again = start(database->address(), "ready-again");
+  ASSERT_FALSE(address_.empty());
+  auto http = client(address_);
+  for (const std::string& udid : players) {
+    const auto claim = http.Get("/api/v1/today_gift.json?udid=" + udid);
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->body, R"({"response":"already claimed today"})") << udid;
+    const auto records = http.Get("/api/v1/records.json?month_offset=0&udid=" + udid);
+    ASSERT_TRUE(records);
+    EXPECT_THAT(records->body, HasSubstr(R"("add_score":25)")) << udid;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TwoProcessesTest, testing::ValuesIn(storeBackends()),
                          test_support::ByName{});
 
