@@ -1,5 +1,7 @@
 #include "server/SqliteCheckpointer.h"
 
+#include <utility>
+
 #include "server/SignalFreeThread.h"
 
 namespace server {
@@ -12,32 +14,44 @@ SqliteCheckpointer::~SqliteCheckpointer() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  requested_.notify_one();
+  asked_.notify_one();
+  ended_.notify_all();
   thread_.join();
 }
 
 void SqliteCheckpointer::request() {
   {
     const std::lock_guard lock(mutex_);
-    wanted_ = true;
+    ++asks_;
   }
-  requested_.notify_one();
+  asked_.notify_one();
+}
+
+void SqliteCheckpointer::catchUp() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t mine = ++asks_;
+  restartAsked_ = true;
+  asked_.notify_one();
+  ended_.wait(lock, [&] { return stopping_ || answered_ >= mine; });
 }
 
 void SqliteCheckpointer::run() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      requested_.wait(lock, [this] { return stopping_ || wanted_; });
-      if (stopping_) return;
-      wanted_ = false;
-    }
+    asked_.wait(lock, [this] { return stopping_ || asks_ > answered_; });
+    if (stopping_) return;
+    const std::uint64_t seen = asks_;
+    const bool restart = std::exchange(restartAsked_, false);
+    lock.unlock();
     try {
-      connection_->checkpoint();
+      restart ? connection_->checkpointAndRestart() : connection_->checkpoint();
     } catch (const StoreError&) {
       // Nothing is lost: the log keeps every change and only grows until a
       // later checkpoint succeeds; the failing disk shows in the writes too.
     }
+    lock.lock();
+    answered_ = seen;
+    ended_.notify_all();
   }
 }
 

@@ -186,8 +186,13 @@ void SqliteConnection::onCommit(CommitHook hook) {
       this);
 }
 
-void SqliteConnection::checkpoint() {
-  const int code = sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+void SqliteConnection::checkpoint() { checkpointWith(SQLITE_CHECKPOINT_PASSIVE); }
+
+void SqliteConnection::checkpointAndRestart() { checkpointWith(SQLITE_CHECKPOINT_RESTART); }
+
+void SqliteConnection::checkpointWith(int mode) {
+  // Busy: another checkpoint runs, or the wait ran out; a later one does the work.
+  const int code = sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, mode, nullptr, nullptr);
   if (code != SQLITE_OK && code != SQLITE_BUSY) fail("cannot copy its write-ahead log back");
 }
 

@@ -46,6 +46,9 @@ class SqliteConnection {
   // as no reader still needs it, without waiting for anyone (a checkpoint
   // already running elsewhere is left to finish the work).
   void checkpoint();
+  // Copies all of the log back, waiting for writers and then for readers to
+  // move on, so that the next write starts the log again from its beginning.
+  void checkpointAndRestart();
 
   // SQLite connections do not break; the pool asks every connection.
   bool healthy() const { return true; }
@@ -69,6 +72,7 @@ class SqliteConnection {
   void migrate();
   bool hasVersionTable();
   void prepareStatements();
+  void checkpointWith(int mode);
   void execute(const char* sql);
   Statement prepare(const char* sql);
   InUse use(const Statement& statement);

@@ -6,16 +6,11 @@ namespace {
 
 // The write-ahead log's length, in pages, that asks for a checkpoint (SQLite's own default).
 constexpr int kCheckpointPages = 1000;
-
-// The writer's connection, which asks checkpointer for a checkpoint whenever a commit leaves the log long.
-std::unique_ptr<SqliteConnection> writerConnection(const std::filesystem::path& file,
-                                                   SqliteCheckpointer& checkpointer) {
-  auto connection = std::make_unique<SqliteConnection>(file);
-  connection->onCommit([&checkpointer](int logPages) {
-    if (logPages >= kCheckpointPages) checkpointer.request();
-  });
-  return connection;
-}
+// The length at which the writer stops until the log has been copied back
+// whole. Checkpoints beside a steady stream of commits never quite finish, and
+// only a finished one lets the log start again from its beginning, so without
+// this stop the log file would grow for as long as the stream lasts.
+constexpr int kLongestLogPages = 4 * kCheckpointPages;
 
 }  // namespace
 
@@ -23,8 +18,23 @@ SqliteGiftStore::SqliteGiftStore(const std::filesystem::path& file, std::size_t 
     : file_(file),
       // The first connection brings the schema up to date, so a bad file is reported at start.
       checkpointer_(std::make_unique<SqliteConnection>(file)),
-      writer_(writerConnection(file, checkpointer_)),
+      writer_(writerConnection(), [this] { keepTheLogShort(); }),
       readers_([file] { return std::make_unique<SqliteConnection>(file); }, readers) {}
+
+std::unique_ptr<SqliteConnection> SqliteGiftStore::writerConnection() {
+  auto connection = std::make_unique<SqliteConnection>(file_);
+  connection->onCommit([this](int logPages) {
+    logPages_ = logPages;
+    if (logPages >= kCheckpointPages) checkpointer_.request();
+  });
+  return connection;
+}
+
+void SqliteGiftStore::keepTheLogShort() {
+  if (logPages_ < kLongestLogPages) return;
+  checkpointer_.catchUp();
+  logPages_ = 0;
+}
 
 bool SqliteGiftStore::addDevice(const std::string& udid, std::time_t now) {
   bool added = false;

@@ -27,7 +27,14 @@ class SqliteGiftStore : public GiftStore {
   std::string description() const override { return "SQLite file " + file_.string(); }
 
  private:
+  // The writer's connection, whose commits ask for checkpoints and note the log's length.
+  std::unique_ptr<SqliteConnection> writerConnection();
+  // Run by the writer between transactions: waits for a whole checkpoint once the log is too long.
+  void keepTheLogShort();
+
   std::filesystem::path file_;
+  // Pages in the write-ahead log after the writer's last commit; only the writer's thread uses it.
+  int logPages_ = 0;
   // Declared before the writer, whose commits ask it for checkpoints.
   SqliteCheckpointer checkpointer_;
   SqliteWriter writer_;

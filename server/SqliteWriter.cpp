@@ -4,8 +4,10 @@
 
 namespace server {
 
-SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection)
-    : connection_(std::move(connection)), thread_(signalFreeThread([this] { run(); })) {}
+SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::function<void()> afterEach)
+    : connection_(std::move(connection)),
+      afterEach_(std::move(afterEach)),
+      thread_(signalFreeThread([this] { run(); })) {}
 
 SqliteWriter::~SqliteWriter() {
   {
@@ -38,6 +40,7 @@ void SqliteWriter::run() {
     }
     writeTogether(batch);
     batch.clear();
+    afterEach_();
   }
 }
 

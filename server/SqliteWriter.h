@@ -22,7 +22,8 @@ class SqliteWriter {
   // One write, run inside the transaction; it throws StoreError when the database refuses it.
   using Work = std::function<void(SqliteConnection&)>;
 
-  explicit SqliteWriter(std::unique_ptr<SqliteConnection> connection);
+  // afterEach runs on the writer's thread after each transaction has been answered.
+  explicit SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::function<void()> afterEach = [] {});
   // Makes the writes already handed in, then stops the thread.
   ~SqliteWriter();
   SqliteWriter(const SqliteWriter&) = delete;
@@ -44,6 +45,7 @@ class SqliteWriter {
   void writeTogether(const std::vector<Job*>& batch);
 
   std::unique_ptr<SqliteConnection> connection_;
+  std::function<void()> afterEach_;
   std::mutex mutex_;
   std::condition_variable handedIn_;
   std::vector<Job*> pending_;

@@ -68,25 +68,38 @@ TEST_F(SqliteWriterTest, WritesFromManyThreadsAtOnceAreEachCommittedAndAnswered)
   }
 }
 
-TEST_F(SqliteWriterTest, TheLogIsCopiedBackIntoTheFileWhileTheStoreStaysOpen) {
+TEST_F(SqliteWriterTest, TheLogIsCopiedBackWhileTheStoreStaysOpenAndStaysBoundedUnderAStreamOfWrites) {
   SqliteGiftStore store(file(), 2);
   const auto emptySize = std::filesystem::file_size(file());
-  // A claim of a page or so each: well past the log length that asks for a checkpoint.
+  // Claims of about three pages each from a few players at once: a steady
+  // stream of commits, well past the log length that asks for a checkpoint.
   const std::string longDescription(3000, 'x');
-  const std::string udid = newIdentity();
-  ASSERT_TRUE(store.addDevice(udid, kNow));
-  for (int i = 0; i < 1500; ++i) {
-    const CivilDate day{2000 + i / (12 * 28), 1 + i / 28 % 12, 1 + i % 28};
-    ASSERT_EQ(store.addClaim(udid, ClaimedDay{day, Gift{GiftKind::coupon, 0, "a.png", longDescription}}, kNow),
-              ClaimOutcome::claimed);
+  constexpr int kPlayers = 4;
+  constexpr int kClaimsEach = 500;
+  std::vector<std::thread> players;
+  for (int p = 0; p < kPlayers; ++p) {
+    players.emplace_back([&] {
+      const std::string udid = newIdentity();
+      ASSERT_TRUE(store.addDevice(udid, kNow));
+      for (int i = 0; i < kClaimsEach; ++i) {
+        const CivilDate day{2000 + i / (12 * 28), 1 + i / 28 % 12, 1 + i % 28};
+        const ClaimedDay claim{day, Gift{GiftKind::coupon, 0, "a.png", longDescription}};
+        ASSERT_EQ(store.addClaim(udid, claim, kNow), ClaimOutcome::claimed);
+      }
+    });
   }
-  // Only a checkpoint writes claims into the file itself; the store never runs one inside a commit.
+  for (auto& player : players) player.join();
+  // Only a checkpoint writes claims into the file itself, and the store never runs one inside a commit.
+  const auto claimBytes = static_cast<std::uintmax_t>(kPlayers * kClaimsEach) * longDescription.size();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::filesystem::file_size(file()) < emptySize + 1000 * 3000 && std::chrono::steady_clock::now() < deadline) {
+  while (std::filesystem::file_size(file()) < emptySize + claimBytes && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_GE(std::filesystem::file_size(file()), emptySize + 1000 * 3000);
-  EXPECT_EQ(store.claims(udid, {2000, 1, 1}, {2000, 1, 31}).size(), 28u);
+  EXPECT_GE(std::filesystem::file_size(file()), emptySize + claimBytes);
+  // The log started again from its beginning on the way instead of growing with the stream (about 6,000
+  // pages were written; the writer waits for a whole checkpoint at 4,000).
+  const std::filesystem::path log = file().string() + "-wal";
+  EXPECT_LT(std::filesystem::file_size(log), std::uintmax_t{4500} * (4096 + 24));
 }
 
 }  // namespace
