@@ -1,7 +1,6 @@
 #include "platform/core/Animation.h"
 
 #include "platform/core/SpriteFrameCache.h"
-#include "platform/services/Log.h"
 
 namespace platform {
 
@@ -11,11 +10,7 @@ std::shared_ptr<const Animation> Animation::fromFrameNames(const SpriteFrameCach
   auto animation = std::make_shared<Animation>();
   animation->delayPerFrame = delayPerFrame;
   for (const std::string& name : names) {
-    if (const SpriteFrame* frame = cache.spriteFrameByName(name)) {
-      animation->frames.push_back(*frame);
-    } else {
-      log("animation: sprite frame \"%s\" not found", name.c_str());
-    }
+    if (const SpriteFrame* frame = cache.spriteFrameByName(name)) animation->frames.push_back(*frame);
   }
   return animation;
 }

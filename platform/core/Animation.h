@@ -17,7 +17,7 @@ struct Animation {
 
   float duration() const { return delayPerFrame * static_cast<float>(frames.size()); }
 
-  // An animation of the named sheet frames; missing frames are left out with a log line.
+  // An animation of the named sheet frames; missing frames are left out (the cache logs each name once).
   static std::shared_ptr<const Animation> fromFrameNames(const SpriteFrameCache& cache,
                                                          const std::vector<std::string>& names, float delayPerFrame);
 };

@@ -5,7 +5,6 @@
 #include "platform/core/NodeDescription.h"
 #include "platform/core/Renderer.h"
 #include "platform/core/Stage.h"
-#include "platform/services/Log.h"
 
 namespace platform {
 
@@ -67,10 +66,7 @@ void Sprite::setSpriteFrame(const SpriteFrame& frame) {
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
   const SpriteFrame* frame = Stage::current().spriteFrames().spriteFrameByName(frameName);
-  if (!frame) {
-    log("sprite frame \"%s\" not found", frameName.c_str());
-    return false;
-  }
+  if (!frame) return false;
   setSpriteFrame(*frame);
   return true;
 }

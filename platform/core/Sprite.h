@@ -30,7 +30,7 @@ class Sprite : public Node {
 
   // Shows another picture; the content size follows it.
   void setSpriteFrame(const SpriteFrame& frame);
-  // Shows a loaded sheet frame; false (with a log line) when no sheet has it.
+  // Shows a loaded sheet frame; false when no sheet has it (logged once a name).
   bool setSpriteFrame(const std::string& frameName);
   // Shows nothing again; the content size stays.
   void clearPicture() { frame_.reset(); }

@@ -115,7 +115,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
 
 const SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& frameName) const {
   const auto found = frames_.find(frameName);
-  return found == frames_.end() ? nullptr : found->second.get();
+  if (found != frames_.end()) return found->second.get();
+  if (reportedMissing_.first(frameName)) log("sprite frame \"%s\" not found in the loaded sheets", frameName.c_str());
+  return nullptr;
 }
 
 std::vector<std::string> SpriteFrameCache::frameNames() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/SpriteFrame.h"
+#include "platform/services/ReportedNames.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ class SpriteFrameCache {
 
   // Loads every frame of a sheet file; false (with a log line naming the file) when it is missing or damaged.
   bool addSpriteFramesWithFile(const std::string& sheetName);
-  // The frame of that name, or null when no loaded sheet has it.
+  // The frame of that name, or null when no loaded sheet has it (logged the first time a name is asked for).
   const SpriteFrame* spriteFrameByName(const std::string& frameName) const;
   // Names of all loaded frames, in no particular order.
   std::vector<std::string> frameNames() const;
@@ -29,6 +30,7 @@ class SpriteFrameCache {
   const Resources& resources_;
   TextureCache& textures_;
   std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>> frames_;
+  mutable ReportedNames reportedMissing_;
 };
 
 }  // namespace platform

@@ -9,12 +9,12 @@ std::shared_ptr<Texture> TextureCache::textureForFile(const std::string& name) {
   if (auto cached = textures_.find(name); cached != textures_.end()) return cached->second;
   const auto path = resources_.fullPathFor(name);
   if (!path) {
-    log("texture: image file \"%s\" not found in the resource folders", name.c_str());
+    if (reported_.first(name)) log("texture: image file \"%s\" not found in the resource folders", name.c_str());
     return nullptr;
   }
   auto texture = loader_.loadFile(*path);
   if (!texture) {
-    log("texture: cannot decode image file \"%s\"", path->c_str());
+    if (reported_.first(name)) log("texture: cannot decode image file \"%s\"", path->c_str());
     return nullptr;
   }
   textures_.emplace(name, texture);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/Texture.h"
+#include "platform/services/ReportedNames.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ class TextureCache {
  public:
   TextureCache(const Resources& resources, TextureLoader& loader) : resources_(resources), loader_(loader) {}
 
-  // The texture of a resource image, loading it on first use; null (with a log line) when missing or undecodable.
+  // The texture of a resource image, loading it on first use; null when missing or undecodable (logged once a name).
   std::shared_ptr<Texture> textureForFile(const std::string& name);
   // Forgets every texture (sprites keep theirs alive while they need them).
   void clear() { textures_.clear(); }
@@ -26,6 +27,7 @@ class TextureCache {
   const Resources& resources_;
   TextureLoader& loader_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  ReportedNames reported_;
 };
 
 }  // namespace platform

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kChannels = 32;
 
-std::optional<std::string> resolve(const std::string& path) {
-  auto full = Stage::current().resources().fullPathFor(path);
-  if (!full) log("sound %s not found", path.c_str());
-  return full;
-}
-
 std::uint8_t panVolume(float side) { return static_cast<std::uint8_t>(std::lround(255 * std::clamp(side, 0.0f, 1.0f))); }
 
 }  // namespace
@@ -50,6 +44,12 @@ MixerAudio::Device::~Device() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::optional<std::string> MixerAudio::resolve(const std::string& path) {
+  auto full = Stage::current().resources().fullPathFor(path);
+  if (!full && reported_.first(path)) log("sound %s not found", path.c_str());
+  return full;
+}
+
 void MixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
   const auto full = resolve(path);
   if (!full) return;
@@ -71,7 +71,7 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
   if (!full) return nullptr;
   ChunkPtr chunk(Mix_LoadWAV(full->c_str()));
   if (!chunk) {
-    log("cannot load sound %s: %s", path.c_str(), Mix_GetError());
+    if (reported_.first(path)) log("cannot load sound %s: %s", path.c_str(), Mix_GetError());
     return nullptr;
   }
   return chunks_.emplace(path, std::move(chunk)).first->second.get();

@@ -9,6 +9,7 @@
 #include "platform/sdl/EffectIdSequence.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/services/Audio.h"
+#include "platform/services/ReportedNames.h"
 
 namespace platform {
 
@@ -39,6 +40,9 @@ class MixerAudio : public Audio {
   void resumeAllEffects() override;
 
  private:
+  // The sound file's full path; a missing one is logged once.
+  std::optional<std::string> resolve(const std::string& path);
+  // The decoded effect, kept for the next play; null when it cannot be found or decoded (logged once).
   Mix_Chunk* chunkFor(const std::string& path);
 
   // Declared first, freed last: chunks and music must go before the device closes.
@@ -50,6 +54,7 @@ class MixerAudio : public Audio {
   EffectIdSequence ids_;
   // The effect each mixer channel plays (0 for none).
   std::vector<EffectId> channelEffect_;
+  ReportedNames reported_;
 };
 
 // The machine's sound, or silence when it has no sound device.

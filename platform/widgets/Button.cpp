@@ -4,7 +4,6 @@
 #include "platform/core/NodeDescription.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
-#include "platform/services/Log.h"
 
 namespace platform {
 
@@ -15,7 +14,6 @@ std::optional<SpriteFrame> findPicture(const std::string& name, PictureSource so
   Stage& stage = Stage::current();
   if (source == PictureSource::SheetFrame) {
     if (const SpriteFrame* frame = stage.spriteFrames().spriteFrameByName(name)) return *frame;
-    log("button: sprite frame \"%s\" not found", name.c_str());
     return std::nullopt;
   }
   auto texture = stage.textures().textureForFile(name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -141,6 +142,21 @@ TEST_F(SpriteFrameCacheTest, MissingImageFileGivesNoSpriteAndALogLine) {
   EXPECT_TRUE(app.logged("absent.png"));
   EXPECT_EQ(platform::Sprite::createWithSpriteFrameName("absent_frame.png"), nullptr);
   EXPECT_TRUE(app.logged("absent_frame.png"));
+}
+
+// Balls and rows ask for their pictures again and again: a missing one must not flood the log.
+TEST_F(SpriteFrameCacheTest, APictureAskedForAgainIsLoggedOnlyTheFirstTime) {
+  writeText(file("garbage.png"), "not a picture");
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(platform::Sprite::create("absent.png"), nullptr);
+    EXPECT_EQ(platform::Sprite::create("garbage.png"), nullptr);
+    EXPECT_EQ(platform::Sprite::createWithSpriteFrameName("absent_frame.png"), nullptr);
+  }
+  for (const char* name : {"absent.png", "garbage.png", "absent_frame.png"}) {
+    const auto lines = std::count_if(app.logLines().begin(), app.logLines().end(),
+                                     [name](const std::string& line) { return line.find(name) != std::string::npos; });
+    EXPECT_EQ(lines, 1) << name;
+  }
 }
 
 }  // namespace
