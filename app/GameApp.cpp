@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/GameArt.h"
 #include "app/SplashScene.h"
 #include "platform/core/Stage.h"
 #include "platform/services/Audio.h"
@@ -36,7 +37,7 @@ GameApp::~GameApp() = default;
 
 platform::GraphicsContextAttributes GameApp::graphicsContextAttributes() const { return {8, 8, 8, 8, 24, 8}; }
 
-bool GameApp::applicationDidFinishLaunching() {
+platform::LaunchResult GameApp::applicationDidFinishLaunching() {
   platform::Stage& stage = platform::Stage::current();
   if (!stage.view()) stage.setView(stage.createView(kGameName));
   platform::View& view = *stage.view();
@@ -53,12 +54,21 @@ bool GameApp::applicationDidFinishLaunching() {
   view.setMinimumVisibleSize(kAlwaysVisible);
   stage.resources().setSearchPaths(choice.folders);
 
+  // Said once here, before any scene asks for a picture the folders lack.
+  GameArt art;
+  art.checkFiles(stage.resources());
+  if (art.noneFound()) {
+    platform::log("%s", art.report(stage.resources()).c_str());
+    return platform::LaunchResult::MissingArt;
+  }
   for (const char* sheet : {"background.plist", "foreground.plist", "sprites.plist"}) {
     stage.spriteFrames().addSpriteFramesWithFile(sheet);
   }
+  art.checkFrames(stage.spriteFrames());
+  if (!art.complete()) platform::log("%s", art.report(stage.resources()).c_str());
 
   stage.runWithScene(SplashScene::createScene());
-  return true;
+  return platform::LaunchResult::Running;
 }
 
 void GameApp::applicationDidEnterBackground() {

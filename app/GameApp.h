@@ -9,8 +9,9 @@ class GameApp : public platform::Application {
 
   // Red, green, blue and alpha 8 bits, depth 24, stencil 8.
   platform::GraphicsContextAttributes graphicsContextAttributes() const override;
-  // Sets up the display for the screen's size, loads the sheets and runs the splash.
-  bool applicationDidFinishLaunching() override;
+  // Sets up the display for the screen's size, checks the art, loads the sheets and runs the splash;
+  // MissingArt (logged) when the art folders hold none of the game's pictures.
+  platform::LaunchResult applicationDidFinishLaunching() override;
   // Stops the frame loop and pauses the music and the effects.
   void applicationDidEnterBackground() override;
   // Restarts the frame loop and resumes the music and the effects.

@@ -12,6 +12,9 @@ struct GraphicsContextAttributes {
   int stencilBits = 8;
 };
 
+// How a launch ended: the first scene runs, or the game has none of its art to show.
+enum class LaunchResult { Running, MissingArt };
+
 // The game as the backend sees it: the backend creates one and calls it at
 // launch and when the game goes to the background or comes back.
 class Application {
@@ -20,8 +23,8 @@ class Application {
 
   // Asked before the window exists.
   virtual GraphicsContextAttributes graphicsContextAttributes() const { return {}; }
-  // Sets up the display and runs the first scene; false aborts the launch.
-  virtual bool applicationDidFinishLaunching() = 0;
+  // Sets up the display and runs the first scene, unless the game's files are missing (it has said which).
+  virtual LaunchResult applicationDidFinishLaunching() = 0;
   // The game is hidden: stop the frame loop and the sound.
   virtual void applicationDidEnterBackground() = 0;
   // The game is shown again: restart what the background call stopped.

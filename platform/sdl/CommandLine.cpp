@@ -231,8 +231,9 @@ Plays Glacimo Factory in a window.
   --help               show this text
 
 Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line
-(or a save file refused by --import-save), 3 that another running game is playing
-the same saved game.
+(or a save file refused by --import-save), no usable font, or an art folder that
+holds none of the game's pictures; 3 that another running game is playing the
+same saved game.
 )";
 }
 

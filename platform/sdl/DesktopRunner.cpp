@@ -16,6 +16,7 @@
 #include "platform/sdl/CurlHttpClient.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/DesktopMessageBox.h"
+#include "platform/sdl/GameFont.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SceneDump.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -55,13 +56,6 @@ float zoomToFit(Size frame) {
   return std::min(1.0f, fit);
 }
 
-FontLocation chosenFont(const DesktopOptions& options) {
-  if (options.font) return *options.font;
-  if (auto found = findGameFont()) return *found;
-  log("no font for Traditional Chinese found: texts will be empty (set GLACIMO_FONT or --font)");
-  return {};
-}
-
 }  // namespace
 
 DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> script, std::string siteUrl,
@@ -82,6 +76,12 @@ DesktopRunner::~DesktopRunner() {
 }
 
 bool DesktopRunner::launch(std::unique_ptr<Application> application) {
+  // First of all, and before the save is touched: without its font the game can show none of its texts.
+  textShaper_ = openGameFont(options_);
+  if (!textShaper_) {
+    failedLaunchStatus_ = kMissingFiles;
+    return false;
+  }
   if (!claimDataFolder()) return false;
   if (!session_.ok()) return false;
   application_ = std::move(application);
@@ -95,14 +95,13 @@ bool DesktopRunner::launch(std::unique_ptr<Application> application) {
   if (!options_.headless && !openWindow()) return false;
 
   installServices();
-  textShaper_ = std::make_unique<TtfTextShaper>(chosenFont(options_));
   stage_ = std::make_unique<Stage>(textureLoader_, *textShaper_);
   stage_->resources().setRoot(options_.assets.string());
   const Size frame = options_.frame;
   stage_->setViewFactory([frame](const std::string& title) { return std::make_unique<View>(title, frame); });
 
-  if (!application_->applicationDidFinishLaunching()) {
-    log("the game did not launch");
+  if (application_->applicationDidFinishLaunching() == LaunchResult::MissingArt) {
+    failedLaunchStatus_ = kMissingFiles;
     return false;
   }
   if (!stage_->view()) stage_->setView(stage_->createView(kWindowTitle));

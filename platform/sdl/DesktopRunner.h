@@ -55,14 +55,16 @@ class DesktopRunner {
   DesktopRunner(const DesktopRunner&) = delete;
   DesktopRunner& operator=(const DesktopRunner&) = delete;
 
+  // The exit status of a game without its font, or whose art folders hold none of its pictures.
+  static constexpr int kMissingFiles = 2;
   // The exit status of a game whose save another running game holds.
   static constexpr int kSaveInUse = 3;
   // Seconds of play between two backups of the save.
   static constexpr double kBackupInterval = 600;
 
-  // Claims the data folder, opens the window and sound (unless headless), the store and the stage, then launches the application; false when any of it fails.
+  // Opens the font, claims the data folder, opens the window and sound (unless headless), the store and the stage, then launches the application; false when any of it fails.
   bool launch(std::unique_ptr<Application> application);
-  // The exit status after a failed launch: kSaveInUse, or 1.
+  // The exit status after a failed launch: kMissingFiles, kSaveInUse, or 1.
   int failedLaunchStatus() const { return failedLaunchStatus_; }
   // Runs frames until the window closes or run time reaches --seconds, then backs the save up and writes the screenshot and scene dump; the exit status.
   int run();

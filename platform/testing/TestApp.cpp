@@ -38,7 +38,7 @@ TestApp::~TestApp() {
 
 bool TestApp::launch(std::unique_ptr<Application> application) {
   application_ = std::move(application);
-  return application_->applicationDidFinishLaunching();
+  return application_->applicationDidFinishLaunching() == LaunchResult::Running;
 }
 
 void TestApp::enterBackground() {

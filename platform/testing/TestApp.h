@@ -34,7 +34,7 @@ class TestApp {
 
   Stage& stage() { return *stage_; }
 
-  // Starts an application as the platform does at launch; returns its launch result.
+  // Starts an application as the platform does at launch; true when its first scene runs.
   bool launch(std::unique_ptr<Application> application);
   Application* application() const { return application_.get(); }
   // The lifecycle calls the platform makes when the game is hidden and shown again.

@@ -4,7 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/core/Texture.h"
 #include "platform/services/Log.h"
@@ -64,6 +68,22 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The size the start-up check opens the font at; any size tells whether the file is a font.
+constexpr int kCheckSize = 16;
+
+// Why the file cannot be read at all, or nothing when it can.
+std::optional<std::string> fileProblem(const std::string& path) {
+  if (path.empty()) return "no font file is named";
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return "there is no such file";
+  if (std::filesystem::is_directory(status)) return "it is a folder, not a font file";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::string("it cannot be read (") + std::strerror(errno) + ")";
+  std::fclose(file);
+  return std::nullopt;
+}
+
 }  // namespace
 
 TtfTextShaper::TtfTextShaper(FontLocation font) : location_(std::move(font)) {}
@@ -73,16 +93,36 @@ TtfTextShaper::~TtfTextShaper() {
   if (ttfStarted_) TTF_Quit();
 }
 
+bool TtfTextShaper::startEngine() {
+  if (!ttfStarted_) ttfStarted_ = TTF_Init() == 0;
+  return ttfStarted_;
+}
+
+std::optional<std::string> TtfTextShaper::openProblem() {
+  if (fonts_.contains(kCheckSize)) return std::nullopt;
+  if (auto problem = fileProblem(location_.path)) return problem;
+  if (!startEngine()) return std::string("the font engine does not start (") + TTF_GetError() + ")";
+  TTF_Font* first = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, 0);
+  if (!first) return std::string("it is not a font file the game can read (") + TTF_GetError() + ")";
+  const long faces = TTF_FontFaces(first);
+  TTF_CloseFont(first);
+  if (location_.faceIndex < 0 || location_.faceIndex >= faces) {
+    return "it has no face " + std::to_string(location_.faceIndex) + " (its " + std::to_string(faces) +
+           (faces == 1 ? " face is" : " faces are") + " numbered from 0)";
+  }
+  TTF_Font* font = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, location_.faceIndex);
+  if (!font) return "its face " + std::to_string(location_.faceIndex) + " cannot be read (" + TTF_GetError() + ")";
+  fonts_.emplace(kCheckSize, font);
+  return std::nullopt;
+}
+
 _TTF_Font* TtfTextShaper::fontFor(float pixelSize) {
   const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
   if (auto found = fonts_.find(size); found != fonts_.end()) return found->second;
-  if (!ttfStarted_) {
-    if (TTF_Init() != 0) {
-      if (!reportedFailure_) log("text: cannot start the font engine: %s", TTF_GetError());
-      reportedFailure_ = true;
-      return nullptr;
-    }
-    ttfStarted_ = true;
+  if (!startEngine()) {
+    if (!reportedFailure_) log("text: cannot start the font engine: %s", TTF_GetError());
+    reportedFailure_ = true;
+    return nullptr;
   }
   TTF_Font* font = TTF_OpenFontIndex(location_.path.c_str(), size, location_.faceIndex);
   if (!font) {

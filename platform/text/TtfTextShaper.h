@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class TtfTextShaper : public TextShaper {
   explicit TtfTextShaper(FontLocation font);
   ~TtfTextShaper() override;
 
+  // Opens the font now, without logging: nothing when texts can be drawn with it, else why not
+  // (no such file, unreadable, not a font, no such face).
+  std::optional<std::string> openProblem();
+
   Size measure(const TextBlock& block) override;
   std::shared_ptr<Texture> render(const TextBlock& block) override;
 
@@ -27,6 +32,8 @@ class TtfTextShaper : public TextShaper {
   std::vector<std::string> wrapLines(const TextBlock& block);
 
  private:
+  // Starts SDL_ttf once; false when it cannot start.
+  bool startEngine();
   _TTF_Font* fontFor(float pixelSize);
   int lineWidth(_TTF_Font* font, const std::string& line) const;
 

@@ -39,6 +39,14 @@ TEST_P(DisplaySetUp, PicksScaleDesignAndFoldersFromTheFrame) {
   EXPECT_GE(stage.visibleSize().height, 480 - 1e-3f);
 }
 
+// The art check at start must find every picture the game ships, from whichever folders the frame draws.
+TEST_P(DisplaySetUp, FindsEveryPictureOfTheShippedArt) {
+  platform::TestApp app(GetParam().frame);
+  ASSERT_TRUE(app.launch(std::make_unique<GameApp>()));
+  EXPECT_FALSE(app.logged("art:"));
+  EXPECT_FALSE(app.logged("not found"));
+}
+
 // Every screen lays out the 320 x 480 design; the art's density in the first folder
 // is the content scale, so pictures keep their size in points on every screen.
 INSTANTIATE_TEST_SUITE_P(

@@ -18,10 +18,10 @@ namespace {
 class RecordingGame : public platform::Application {
  public:
   explicit RecordingGame(std::vector<std::string>& calls) : calls_(calls) {}
-  bool applicationDidFinishLaunching() override {
+  platform::LaunchResult applicationDidFinishLaunching() override {
     calls_.push_back("launch");
     platform::Stage::current().runWithScene(platform::Scene::create());
-    return true;
+    return platform::LaunchResult::Running;
   }
   void applicationDidEnterBackground() override {
     calls_.push_back("background");

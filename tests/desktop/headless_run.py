@@ -4,29 +4,19 @@ screenshot shows a picture, and bad flags or script lines stop the program
 with status 2 before it touches the saved game."""
 
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gamerun import check, finish  # noqa: E402
+from gamerun import run as run_game  # noqa: E402
 from pngcheck import distinct_colours  # noqa: E402
 
 GAME = sys.argv[1]
-failures = []
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message)
-
-
-def run(arguments, timeout=60, server_variable=None):
-    environment = dict(os.environ)
-    environment.pop("GLACIMO_SERVER", None)
-    if server_variable is not None:
-        environment["GLACIMO_SERVER"] = server_variable
-    return subprocess.run([GAME] + arguments, capture_output=True, text=True, timeout=timeout, env=environment)
+def run(arguments, server_variable=None):
+    return run_game(GAME, arguments, environment={"GLACIMO_SERVER": server_variable})
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -88,4 +78,4 @@ with tempfile.TemporaryDirectory() as folder:
     result = run(["--help"])
     check(result.returncode == 0 and "--screenshot FILE" in result.stdout, "--help documents the flags")
 
-sys.exit(1 if failures else 0)
+finish()
