@@ -20,6 +20,7 @@
 #include "platform/services/Services.h"
 #include "tests/gifts/GiftFixture.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/ServingThread.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ class LocalGiftServer {
   LocalGiftServer() {
     server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~LocalGiftServer() {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+    if (port_ > 0) serving_.emplace(server_);
   }
   LocalGiftServer(const LocalGiftServer&) = delete;
   LocalGiftServer& operator=(const LocalGiftServer&) = delete;
@@ -82,10 +79,11 @@ class LocalGiftServer {
 
   httplib::Server server_;
   int port_ = -1;
-  std::thread thread_;
   std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> served_;
+  // Last, so that serving stops before the replies it serves go.
+  std::optional<ServingThread> serving_;
 };
 
 const std::string kClaimedIceCream = R"({"data": {"add_score": 50, "gift": )" + kIceCream + "}}";

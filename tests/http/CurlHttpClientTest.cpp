@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/sdl/CurlHttpClient.h"
 #include "platform/services/Log.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/ServingThread.h"
 
 namespace platform {
 namespace {
@@ -77,12 +79,7 @@ class LocalServer {
     });
     // Any other path is answered 404 by the server itself.
     port_ = server_.bind_to_any_port("127.0.0.1");
-    // The socket already listens, so requests sent before the loop starts wait in its backlog.
-    if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~LocalServer() {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+    if (port_ > 0) serving_.emplace(server_);
   }
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
@@ -95,7 +92,8 @@ class LocalServer {
   httplib::Server server_;
   int port_ = -1;
   std::atomic<int> served_ = 0;
-  std::thread thread_;
+  // Last, so that serving stops before anything it serves goes.
+  std::optional<ServingThread> serving_;
 };
 
 // What one completion delivered, and on which thread.
@@ -293,11 +291,10 @@ class UntrustedTlsServer {
     server_ = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
     server_->Get("/secret", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
     port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
+    if (port_ > 0) serving_.emplace(*server_);
   }
   ~UntrustedTlsServer() {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    serving_.reset();
     std::filesystem::remove_all(folder_);
   }
   UntrustedTlsServer(const UntrustedTlsServer&) = delete;
@@ -309,7 +306,7 @@ class UntrustedTlsServer {
   std::filesystem::path folder_;
   std::unique_ptr<httplib::SSLServer> server_;
   int port_ = -1;
-  std::thread thread_;
+  std::optional<ServingThread> serving_;
 };
 
 TEST_F(CurlHttpClientTest, AnUnverifiedCertificateFails) {
