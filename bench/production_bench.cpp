@@ -1,6 +1,9 @@
-// One frame of the whole main scene: the factory with a full pool of 100
-// wandering balls, the production tick and the ball step, in the headless
-// backend; and frames that each carry a tick saved to a real save file.
+// One frame of the whole main scene: every screen built (the factory with a
+// full pool of 100 wandering balls and the flavour levels, the shop with its
+// share dialog, the statistics, the gift calendar and the tab bar), the
+// production tick, the ball step, the statistics and the share dialog's
+// per-frame refresh, in the headless backend; and frames that each carry a
+// tick saved to a real save file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -24,6 +27,10 @@ void startFullFactory(platform::TestApp& app, platform::KeyValueStore& store, be
   store.setString(GameData::KEY_TOTAL_BIRTH, "123456");
   app.launch(std::make_unique<GameApp>());
   app.run(2.0f);
+  for (const char* screen : {"gameLayer", "ballLayer", "levelLayer", "shopLayer", "shareDialog", "infoLayer",
+                             "giftLayer", "tabBar"}) {
+    if (!app.find(screen)) state.SkipWithError((std::string("no ") + screen + " in the main scene").c_str());
+  }
   if (app.find<BallLayer>("ballLayer")->listedBalls().size() != 100) state.SkipWithError("pool not full");
 }
 

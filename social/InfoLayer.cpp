@@ -42,6 +42,21 @@ constexpr std::array<Row, InfoLayer::ROW_COUNT> kRows{{
     {"修理機械次數:", GameData::KEY_FIX_COUNT, Shown::Count},
 }};
 
+// What a row's figure is made from: the stored text (with the default a
+// missing entry reads as) or the count, so an unchanged entry is not parsed and
+// laid out again.
+std::string sourceText(const platform::KeyValueStore& store, const Row& row) {
+  switch (row.shown) {
+    case Shown::Text:
+      return store.getString(row.key, "");
+    case Shown::Balls:
+      return store.getString(row.key, "0");
+    case Shown::Count:
+      return std::to_string(store.getInteger(row.key));
+  }
+  return {};
+}
+
 // A row's figure as the player sees it: counts in whole balls (hundredths dropped), without separators.
 std::string figureText(const platform::KeyValueStore& store, const Row& row) {
   switch (row.shown) {
@@ -135,8 +150,15 @@ void InfoLayer::update(float) { update_disp(); }
 
 void InfoLayer::update_disp() {
   const platform::KeyValueStore& store = platform::services().store();
-  for (std::size_t row = 0; row < kRows.size(); ++row) valueLabels_[row]->setString(figureText(store, kRows[row]));
-  layoutRows();
+  bool changed = false;
+  for (std::size_t row = 0; row < kRows.size(); ++row) {
+    std::string source = sourceText(store, kRows[row]);
+    if (shownSources_[row] == source) continue;
+    valueLabels_[row]->setString(figureText(store, kRows[row]));
+    shownSources_[row] = std::move(source);
+    changed = true;
+  }
+  if (changed) layoutRows();
 }
 
 void InfoLayer::layoutRows() {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
@@ -48,5 +50,7 @@ class InfoLayer : public platform::Layer {
   platform::Vec2 rowPanelCentre_;
   std::array<platform::Label*, ROW_COUNT> titleLabels_{};
   std::array<platform::Label*, ROW_COUNT> valueLabels_{};
+  // What each figure on screen was made from; none before the first refresh.
+  std::array<std::optional<std::string>, ROW_COUNT> shownSources_{};
   platform::Button* link_ = nullptr;
 };
