@@ -67,8 +67,9 @@ void BM_CachedGetInteger(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedGetInteger);
 
-// Times each iteration's work on its own, since an occasional WAL checkpoint
-// is slower: the median and 99th percentile tell the usual cost from the tail.
+// Times each iteration's work on its own: the median and the 99th percentile
+// tell the usual cost from the tail, the worst one whether a set ever holds up
+// a frame.
 class Percentiles {
  public:
   Percentiles() { micros_.reserve(1 << 20); }
@@ -82,14 +83,33 @@ class Percentiles {
     std::sort(micros_.begin(), micros_.end());
     state.counters["median_us"] = micros_[micros_.size() / 2];
     state.counters["p99_us"] = micros_[micros_.size() * 99 / 100];
+    state.counters["worst_us"] = micros_.back();
+    state.counters["over_2ms"] = static_cast<double>(
+        micros_.end() - std::upper_bound(micros_.begin(), micros_.end(), 2000.0));
   }
 
  private:
   std::vector<double> micros_;
 };
 
-// One balance write on its own.
-void BM_DurableSetString(benchmark::State& state) {
+// Sets as the game makes them: one, then other work (here 1 ms of it instead
+// of the tenth of a second between two production ticks, so a run sees
+// several checkpoints), while the store's own thread copies the log back into
+// the file once it has grown; sets back to back would never give it the
+// moment to catch up. 10 000 sets see about ten checkpoints and the sets made
+// meanwhile. The pause keeps this thread busy, as a frame loop does: a thread
+// woken from sleep finds its caches cold and its core slowed down.
+constexpr int kPacedSets = 10000;
+constexpr auto kPause = std::chrono::milliseconds(1);
+
+void keepBusyFor(std::chrono::steady_clock::duration pause) {
+  const auto end = std::chrono::steady_clock::now() + pause;
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+template <class Set>
+void timeSetsAtGamePace(benchmark::State& state, Set&& set) {
   BenchFolder folder;
   platform::SqliteStore store(folder.path());
   fillLikeAGame(store);
@@ -97,41 +117,36 @@ void BM_DurableSetString(benchmark::State& state) {
   platform::BigNumber balance(std::string_view("123456789012345678"));
   std::string text = balance.toString();
   for (auto _ : state) {
-    percentiles.time([&] { store.setString("total_ball", text); });
+    percentiles.time([&] { set(store, text); });
     state.PauseTiming();
     balance += 1234;
     text = balance.toString();
+    keepBusyFor(kPause);
     state.ResumeTiming();
   }
   percentiles.report(state);
 }
-BENCHMARK(BM_DurableSetString)->MinTime(2.0);
+
+// One balance write on its own.
+void BM_DurableSetString(benchmark::State& state) {
+  timeSetsAtGamePace(state, [](platform::SqliteStore& store, const std::string& text) {
+    store.setString("total_ball", text);
+  });
+}
+BENCHMARK(BM_DurableSetString)->Iterations(kPacedSets)->Repetitions(1);
 
 // What a production tick saves: its statistic, the balance and the highest
 // balance, as one transaction.
 void BM_DurableTickChange(benchmark::State& state) {
-  BenchFolder folder;
-  platform::SqliteStore store(folder.path());
-  fillLikeAGame(store);
-  Percentiles percentiles;
-  platform::BigNumber balance(std::string_view("123456789012345678"));
-  std::string text = balance.toString();
-  for (auto _ : state) {
-    percentiles.time([&] {
-      store.beginTransaction();
-      store.setString("auto_ball", text);
-      store.setString("total_ball", text);
-      store.setString("max_ball", text);
-      store.commitTransaction();
-    });
-    state.PauseTiming();
-    balance += 1234;
-    text = balance.toString();
-    state.ResumeTiming();
-  }
-  percentiles.report(state);
+  timeSetsAtGamePace(state, [](platform::SqliteStore& store, const std::string& text) {
+    store.beginTransaction();
+    store.setString("auto_ball", text);
+    store.setString("total_ball", text);
+    store.setString("max_ball", text);
+    store.commitTransaction();
+  });
 }
-BENCHMARK(BM_DurableTickChange)->MinTime(2.0);
+BENCHMARK(BM_DurableTickChange)->Iterations(kPacedSets)->Repetitions(1);
 
 const std::string THIRTY_DIGITS = "123456789012345678901234567890";
 

@@ -1,9 +1,11 @@
 #include "platform/store/SqliteDatabase.h"
 
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <strings.h>
+#include <thread>
 
 namespace platform {
 
@@ -12,7 +14,18 @@ namespace {
 // How long a write waits for another program (say the sqlite3 shell) to
 // release the file before the set counts as failed. Short, because the game's
 // main thread is the one waiting.
-constexpr int BUSY_TIMEOUT_MS = 200;
+constexpr auto BUSY_TIMEOUT = std::chrono::milliseconds(200);
+// The pause between tries meanwhile. SQLite's own busy timeout sleeps a whole
+// millisecond and more at once, longer than the store's checkpoint thread
+// holds the write lock (one small write and its sync).
+constexpr auto BUSY_PAUSE = std::chrono::microseconds(50);
+
+// SQLite's busy handler: another try after a short pause, until BUSY_TIMEOUT has passed.
+int waitWhileBusy(void*, int tries) {
+  if (tries * BUSY_PAUSE >= BUSY_TIMEOUT) return 0;
+  std::this_thread::sleep_for(BUSY_PAUSE);
+  return 1;
+}
 
 bool meansDamage(int code) {
   const int primary = code & 0xff;
@@ -92,6 +105,11 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   // only a power cut can lose the last few sets. FULL would fsync every set,
   // which costs milliseconds on the main thread at ten balance writes a second.
   execute("PRAGMA synchronous=NORMAL");
+  // A hook of its own replaces SQLite's automatic checkpoint, which would run
+  // inside the commit that fills the log, on the game's main thread, and sync
+  // twice; the store has the log copied back on another thread instead. The
+  // last connection to close still checkpoints and removes the log.
+  sqlite3_wal_hook(connection_.get(), &SqliteDatabase::noteLogFrames, this);
   execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
 
   begin_ = prepare("BEGIN IMMEDIATE");
@@ -160,7 +178,7 @@ void SqliteDatabase::openConnection(const std::string& name, int flags) {
   const int code = sqlite3_open_v2(name.c_str(), &opened, flags, nullptr);
   connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
   if (code != SQLITE_OK) fail("cannot open", code);
-  sqlite3_busy_timeout(connection_.get(), BUSY_TIMEOUT_MS);
+  sqlite3_busy_handler(connection_.get(), waitWhileBusy, nullptr);
 }
 
 std::optional<std::string> SqliteDatabase::whyNotWritable() {
@@ -272,6 +290,11 @@ void SqliteDatabase::step(sqlite3_stmt* statement, const char* what) {
   const int code = sqlite3_step(statement);
   sqlite3_reset(statement);
   if (code != SQLITE_DONE && code != SQLITE_ROW) fail(what, code);
+}
+
+int SqliteDatabase::noteLogFrames(void* database, sqlite3*, const char*, int frames) {
+  static_cast<SqliteDatabase*>(database)->logFrames_ = frames;
+  return SQLITE_OK;
 }
 
 void SqliteDatabase::fail(const char* what, int code) const {

@@ -40,6 +40,8 @@ class SqliteDatabase {
  public:
   // Opens or creates the file and checks that it is a sound save.
   explicit SqliteDatabase(const std::filesystem::path& file);
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
   // Every entry of a save that cannot be opened for writing (its folder is
   // read-only): opened read-only, checked like any save, read and closed.
   static ValueTable loadReadOnly(const std::filesystem::path& file);
@@ -73,6 +75,10 @@ class SqliteDatabase {
   void commit();
   // Abandons the open transaction, if SQLite has not already done so.
   void rollback() noexcept;
+  // The frames the write-ahead log held after the last commit. This
+  // connection never copies them back into the file itself while it is open
+  // (SQLite's automatic checkpoint is off), so a commit never waits for that.
+  int logFrames() const { return logFrames_; }
 
  private:
   struct CloseConnection {
@@ -99,6 +105,7 @@ class SqliteDatabase {
   Statement prepare(const char* sql) const;
   void step(sqlite3_stmt* statement, const char* what);
   [[noreturn]] void fail(const char* what, int code) const;
+  static int noteLogFrames(void* database, sqlite3* connection, const char* name, int frames);
 
   // Declared first so the statements are finalized before it closes.
   std::unique_ptr<sqlite3, CloseConnection> connection_;
@@ -107,6 +114,7 @@ class SqliteDatabase {
   Statement commit_;
   Statement keep_;
   bool hasTable_ = true;
+  int logFrames_ = 0;
 };
 
 }  // namespace platform

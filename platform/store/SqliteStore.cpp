@@ -4,8 +4,19 @@
 #include "platform/store/DamagedFile.h"
 #include "platform/store/SaveBackups.h"
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/WalCheckpointer.h"
 
 namespace platform {
+
+namespace {
+
+// The log's length in frames (pages) that asks for a checkpoint: SQLite's own
+// default, about 4 MB.
+constexpr int kCheckpointFrames = 1000;
+// The frames after which a log still that long asks again.
+constexpr int kCheckpointRetryFrames = 100;
+
+}  // namespace
 
 SqliteStore::SqliteStore(const std::filesystem::path& folder, SaveSchema schema)
     : file_(folder / FILE_NAME), schema_(std::move(schema)) {
@@ -67,6 +78,11 @@ void SqliteStore::openFile() {
     return;
   }
   database_ = std::move(database);
+  checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+}
+
+void SqliteStore::waitForCheckpoints() {
+  if (checkpointer_) checkpointer_->waitUntilIdle();
 }
 
 bool SqliteStore::openReadOnly() {
@@ -107,6 +123,7 @@ void SqliteStore::save(const KeySet& keys) {
     unsaved_.insert(keys.begin(), keys.end());
     return;
   }
+  checkpointWhenDue();
   for (const auto& [key, text] : unreadable_) {
     log("store: kept the unreadable value of \"%s\" (\"%s\") in the table damaged of %s before replacing it",
         key.c_str(), text.c_str(), file_.c_str());
@@ -116,6 +133,27 @@ void SqliteStore::save(const KeySet& keys) {
     log("store: saving to %s works again; %zu waiting entries written", file_.c_str(), unsaved_.size());
     unsaved_.clear();
   }
+}
+
+void SqliteStore::checkpointWhenDue() {
+  const int frames = database_->logFrames();
+  // A log that started over shows that the checkpoints work (again).
+  if (frames < kCheckpointFrames) {
+    nextCheckpointAt_ = kCheckpointFrames;
+    checkpointFailureLogged_ = false;
+    return;
+  }
+  if (frames < nextCheckpointAt_) return;
+  // Sets made while a checkpoint syncs are left for the next one, asked for a
+  // little later rather than at once, so checkpoints do not chase the sets.
+  nextCheckpointAt_ = frames + kCheckpointRetryFrames;
+  checkpointer_->request();
+  const auto failure = checkpointer_->takeFailure();
+  if (!failure || checkpointFailureLogged_) return;
+  // The log keeps every change meanwhile: nothing is lost, the log only grows.
+  log("store: cannot copy the log of %s back into it (%s); the log keeps the changes and the copy is retried",
+      file_.c_str(), failure->c_str());
+  checkpointFailureLogged_ = true;
 }
 
 void SqliteStore::keepUnreadable(std::string_view key, const std::string& text) {

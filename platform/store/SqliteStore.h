@@ -13,13 +13,16 @@
 namespace platform {
 
 class SqliteDatabase;
+class WalCheckpointer;
 
 // The game's saved state: the file "store.db" (SQLite, WAL mode) in a data
 // folder, one table kv(key TEXT PRIMARY KEY, value) with texts as TEXT and
 // integers and flags as INTEGER. All entries are read into memory when the
 // store opens; every transaction (a lone set is one) is written through in
 // one SQLite transaction before it returns, so it survives the game being
-// killed, whole. An entry the game could not read is copied into the table
+// killed, whole. Sets only append to the write-ahead log; a thread of the
+// store's own copies the log back into the file once it has grown, so no set
+// waits for that (WalCheckpointer). An entry the game could not read is copied into the table
 // damaged(key, value, "when") in the same transaction as the set that
 // replaces it, so a hand-edited or damaged number is never lost.
 //
@@ -46,6 +49,8 @@ class SqliteStore final : public TableStore {
 
   // Whether sets reach a file; false once the store fell back to memory only.
   bool persistent() const { return database_ != nullptr; }
+  // Waits until the log has been copied back as often as the sets so far asked for.
+  void waitForCheckpoints();
 
  private:
   void open(const std::filesystem::path& folder);
@@ -54,12 +59,17 @@ class SqliteStore final : public TableStore {
   void logReadOnly(const char* reason) const;
   void save(const KeySet& keys) override;
   void keepUnreadable(std::string_view key, const std::string& text) override;
+  void checkpointWhenDue();
 
   bool replaceDamaged(const std::filesystem::path& folder, const char* reason);
 
   std::filesystem::path file_;
   SaveSchema schema_;
   std::unique_ptr<SqliteDatabase> database_;
+  // Declared after the database: it stops before the game's connection closes.
+  std::unique_ptr<WalCheckpointer> checkpointer_;
+  bool checkpointFailureLogged_ = false;
+  int nextCheckpointAt_ = 0;
   // Keys whose value in memory has not reached the file yet.
   KeySet unsaved_;
   // Unreadable entries (key, old text) to add to the damaged table with the next save.

@@ -1,18 +1,36 @@
 #include "tests/platform/FailingVfs.h"
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
+// Atomic, since the store's checkpoint thread goes through the layer too.
 struct Faults {
-  long count = 0;
-  long position = -1;
-  long failed = 0;
-  FailingVfs::Mode mode = FailingVfs::Mode::Never;
+  std::atomic<long> count = 0;
+  std::atomic<long> position = -1;
+  std::atomic<long> failed = 0;
+  std::atomic<FailingVfs::Mode> mode = FailingVfs::Mode::Never;
+  std::thread::id here;
+  std::atomic<bool> failElsewhere = false;
+  std::atomic<long> syncsHere = 0;
+  std::atomic<long> syncsElsewhere = 0;
+
+  void reset(long at, FailingVfs::Mode failing) {
+    count = 0;
+    position = at;
+    failed = 0;
+    mode = failing;
+  }
 
   // Counts one operation; true when it is to fail.
   bool next() {
+    if (std::this_thread::get_id() != here && failElsewhere) {
+      ++failed;
+      return true;
+    }
     const long number = count++;
     const bool fails = (mode == FailingVfs::Mode::Once && number == position) ||
                        (mode == FailingVfs::Mode::FromThenOn && number >= position);
@@ -48,6 +66,7 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
   return below(file)->pMethods->xTruncate(below(file), size);
 }
 int fileSync(sqlite3_file* file, int flags) {
+  ++(std::this_thread::get_id() == faults.here ? faults.syncsHere : faults.syncsElsewhere);
   if (faults.next()) return SQLITE_IOERR_FSYNC;
   return below(file)->pMethods->xSync(below(file), flags);
 }
@@ -105,7 +124,11 @@ FailingVfs::FailingVfs() {
   layer.pNext = nullptr;
   layer.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
   layer.xOpen = layerOpen;
-  faults = Faults{};
+  faults.reset(-1, Mode::Never);
+  faults.here = std::this_thread::get_id();
+  faults.failElsewhere = false;
+  faults.syncsHere = 0;
+  faults.syncsElsewhere = 0;
   sqlite3_vfs_register(&layer, 1);
 }
 
@@ -115,8 +138,14 @@ FailingVfs::~FailingVfs() {
   real = nullptr;
 }
 
-void FailingVfs::failAt(long position, Mode mode) { faults = Faults{0, position, 0, mode}; }
+void FailingVfs::failAt(long position, Mode mode) { faults.reset(position, mode); }
 
 long FailingVfs::operations() const { return faults.count; }
 
 long FailingVfs::failures() const { return faults.failed; }
+
+void FailingVfs::failElsewhere(bool fails) { faults.failElsewhere = fails; }
+
+long FailingVfs::syncsHere() const { return faults.syncsHere; }
+
+long FailingVfs::syncsElsewhere() const { return faults.syncsElsewhere; }

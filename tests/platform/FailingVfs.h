@@ -7,7 +7,8 @@
 // fail with an I/O error: only that one, or it and every one after it. While
 // it lives it is SQLite's default, so every connection opened meanwhile goes
 // through it; the real layer below does the work of every operation it lets
-// through.
+// through. "Here" is the thread that made the layer; operations of other
+// threads (the store's checkpoints) can be failed apart from those.
 class FailingVfs {
  public:
   enum class Mode { Never, Once, FromThenOn };
@@ -23,4 +24,9 @@ class FailingVfs {
   long operations() const;
   // Operations made to fail since the last failAt.
   long failures() const;
+  // From now on every operation made on another thread fails (or, with false, no longer does).
+  void failElsewhere(bool fails);
+  // File syncs made here and on other threads since the layer was made.
+  long syncsHere() const;
+  long syncsElsewhere() const;
 };

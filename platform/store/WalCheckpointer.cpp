@@ -1,0 +1,132 @@
+#include "platform/store/WalCheckpointer.h"
+
+#include <system_error>
+#include <utility>
+
+namespace platform {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {}
+
+WalCheckpointer::~WalCheckpointer() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void WalCheckpointer::request() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (requested_) return;
+    requested_ = true;
+    if (!worker_.joinable()) {
+      try {
+        worker_ = std::thread([this] { run(); });
+      } catch (const std::system_error& error) {
+        // Without a thread the log only grows; the next request tries again.
+        requested_ = false;
+        failure_ = std::string("no thread for it: ") + error.what();
+        failed_ = true;
+        return;
+      }
+    }
+  }
+  changed_.notify_all();
+}
+
+void WalCheckpointer::waitUntilIdle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !requested_ && !busy_; });
+}
+
+std::optional<std::string> WalCheckpointer::takeFailure() {
+  // Read on every save: the flag spares the lock while nothing failed.
+  if (!failed_) return std::nullopt;
+  const std::lock_guard lock(mutex_);
+  failed_ = false;
+  return std::exchange(failure_, std::nullopt);
+}
+
+void WalCheckpointer::run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [this] { return requested_ || stopping_; });
+    if (stopping_) break;
+    requested_ = false;
+    busy_ = true;
+    lock.unlock();
+    std::optional<std::string> failure = checkpoint();
+    lock.lock();
+    busy_ = false;
+    ++made_;
+    if (failure) {
+      failure_ = std::move(failure);
+      failed_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Closed on the thread that used it; the game's connection is still open,
+  // so closing this one leaves the log and the file as they are.
+  connection_.reset();
+}
+
+std::optional<std::string> WalCheckpointer::checkpoint() {
+  if (!connection_) {
+    if (auto failure = open()) return failure;
+  }
+  int logged = 0;
+  int copied = 0;
+  const int code =
+      sqlite3_wal_checkpoint_v2(connection_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  // Busy: a set of the game's was reading the file alone just then; the next request copies.
+  if (code == SQLITE_BUSY) return std::nullopt;
+  if (code == SQLITE_OK) {
+    if (logged > 0 && copied == logged) startLogOver();
+    return std::nullopt;
+  }
+  std::string reason = std::string(sqlite3_errstr(code)) + " (" + sqlite3_errmsg(connection_.get()) + ")";
+  // A connection that failed may hold a broken view of the file: the next checkpoint opens a new one.
+  connection_.reset();
+  return reason;
+}
+
+std::optional<std::string> WalCheckpointer::open() {
+  sqlite3* opened = nullptr;
+  // Never creates: the game's connection made the file.
+  int code = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+  connection_.reset(opened);
+  // Synced as the game's connection is: the log before a checkpoint, the file after it.
+  if (code == SQLITE_OK) code = sqlite3_exec(opened, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // A connection finds the file in WAL mode, and opens its log, with its first
+  // read; until then a checkpoint does nothing.
+  if (code == SQLITE_OK) code = sqlite3_exec(opened, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return std::nullopt;
+  std::string reason = std::string("cannot open: ") + sqlite3_errstr(code);
+  connection_.reset();
+  return reason;
+}
+
+void WalCheckpointer::startLogOver() {
+  // The first write after a whole log is in the file starts the log over, and
+  // syncs its new header. Made here, that sync falls on this thread, not on a
+  // set of the game's. The write is the file's user version set to what it is,
+  // which changes no byte of it yet always writes its first page (a row
+  // written unchanged would write nothing). Without waiting: when the game is
+  // writing just then, its write starts the log over instead.
+  sqlite3* connection = connection_.get();
+  if (sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  sqlite3_stmt* read = nullptr;
+  int code = sqlite3_prepare_v2(connection, "PRAGMA user_version", -1, &read, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_step(read);
+  const int version = code == SQLITE_ROW ? sqlite3_column_int(read, 0) : 0;
+  sqlite3_finalize(read);
+  if (code == SQLITE_ROW) {
+    const std::string write = "PRAGMA user_version = " + std::to_string(version) + "; COMMIT";
+    code = sqlite3_exec(connection, write.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace platform
