@@ -219,8 +219,8 @@ Plays Glacimo Factory in a window.
   --screenshot FILE    write the last frame as a PNG at exit
   --seed N             seed the game's random numbers
   --dump-scene FILE    write the scene tree as JSON at exit
-  --frame-stats FILE   write the frame times (p50, p99, worst, histogram) and the
-                       game's CPU time at exit
+  --frame-stats FILE   write the frame times (p50, p99, worst, histogram), when each
+                       scene's first frame was done and the game's CPU time at exit
   --font PATH[:FACE]   the font for texts (default: $GLACIMO_FONT, else the system's
                        Traditional Chinese font)
   --assets DIR         the folder that holds the art folders xhd, hd and sd

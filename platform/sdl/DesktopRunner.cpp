@@ -220,7 +220,7 @@ void DesktopRunner::runHeadless() {
     if (frameStats_) frameStats_->beginFrame();
     awaitReplies();
     advance(stage_->animationInterval());
-    if (frameStats_) frameStats_->endFrame();
+    if (frameStats_) frameStats_->endFrame(stage_->runningScene());
   }
 }
 
@@ -247,7 +247,7 @@ void DesktopRunner::runWindowed() {
     if (frameStats_) frameStats_->beginFrame();
     advance(std::clamp(waited, 0.0, kLongestFrame));
     drawWindow();
-    if (frameStats_) frameStats_->endFrame();
+    if (frameStats_) frameStats_->endFrame(stage_->runningScene());
   }
 }
 

@@ -40,7 +40,11 @@ void FrameStats::beginFrame() {
   frameBegin_ = Clock::now();
 }
 
-void FrameStats::endFrame() {
+void FrameStats::endFrame(const void* scene) {
+  if (scene && scene != lastScene_) {
+    sceneFirstFrames_.push_back(Clock::now());
+    lastScene_ = scene;
+  }
   std::optional<double> interval;
   if (lastBegin_) interval = std::chrono::duration<double>(frameBegin_ - *lastBegin_).count();
   record(std::chrono::duration<double>(Clock::now() - frameBegin_).count(), interval);
@@ -61,7 +65,20 @@ std::string FrameStats::text() const {
                 "cpu: %.2f s (user %.2f s, system %.2f s); %.2f s of it in the %.2f s of wall time since the game "
                 "started: %.1f %% of one core\n",
                 user + system, user, system, sinceStart, wall, wall > 0 ? 100 * sinceStart / wall : 0.0);
-  return line + histogramText("frame work", work_) + histogramText("frame interval", intervals_);
+  return line + scenesText() + histogramText("frame work", work_) + histogramText("frame interval", intervals_);
+}
+
+std::string FrameStats::scenesText() const {
+  std::string text;
+  for (std::size_t scene = 0; scene < sceneFirstFrames_.size(); ++scene) {
+    const Clock::time_point done = sceneFirstFrames_[scene];
+    char line[160];
+    std::snprintf(line, sizeof line, "scene %zu: first frame done %.3f s after the game started (monotonic clock %.6f s)\n",
+                  scene + 1, std::chrono::duration<double>(done - start_).count(),
+                  std::chrono::duration<double>(done.time_since_epoch()).count());
+    text += line;
+  }
+  return text;
 }
 
 bool FrameStats::write(const std::filesystem::path& file) const {

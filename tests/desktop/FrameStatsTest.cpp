@@ -63,4 +63,23 @@ TEST(FrameStats, ReportsBothHistogramsAndTheCpuTime) {
   EXPECT_FALSE(stats.write("/nonexistent-folder/frames.txt")) << "an unwritable file is reported, not ignored";
 }
 
+TEST(FrameStats, NotesTheFirstFrameOfEachSceneInOrder) {
+  FrameStats stats;
+  const int splash = 0;
+  const int factory = 0;
+  const void* shown[] = {&splash, &splash, &factory, &factory};
+  for (const void* scene : shown) {
+    stats.beginFrame();
+    stats.endFrame(scene);
+  }
+  const std::string text = stats.text();
+  const auto first = text.find("scene 1: first frame done ");
+  const auto second = text.find("scene 2: first frame done ");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(text.find("scene 3"), std::string::npos) << "a scene is noted once, on its first frame";
+  EXPECT_NE(text.find("s after the game started (monotonic clock "), std::string::npos) << text;
+}
+
 }  // namespace
