@@ -97,7 +97,11 @@ void BallLayer::update(float dt) {
   faults_.restoreStoredFaultsOnce();
   faults_.runOutbreak(step);
   faults_.runAutoClear(step);
-  layout_.showBalance(Utils::balanceText(engine_.balance()));
+  // Formatted only when it changed: most frames of idle play carry no tick.
+  if (balanceShown_ != engine_.balance()) {
+    layout_.showBalance(Utils::balanceText(engine_.balance()));
+    balanceShown_ = engine_.balance();
+  }
   showFaultState(step);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ class BallLayer : public platform::Layer {
   FaultEngine faults_;
   ProductionEngine engine_;
   FactoryLayout layout_;
+  // The balance the score bar shows; none before the first frame.
+  std::optional<platform::BigNumber> balanceShown_;
   BallPool balls_;
   FactoryTutorial tutorial_;
   Game game_;

@@ -26,11 +26,12 @@ platform::KeyValueStore& store() { return platform::services().store(); }
 
 // How many ball steps a second the pool gets at a production rate.
 int ballStepsPerSecond(const BigNumber& rate) {
-  if (rate <= BigNumber(100)) return 1;
-  if (rate <= BigNumber(1000)) return 2;
-  if (rate <= BigNumber(10000)) return 3;
-  if (rate <= BigNumber(100000)) return 4;
-  if (rate <= BigNumber(1000000)) return 5;
+  // Made once: the pool asks on every frame.
+  static const std::array<BigNumber, 5> kStepRates{BigNumber(100), BigNumber(1000), BigNumber(10000),
+                                                   BigNumber(100000), BigNumber(1000000)};
+  for (std::size_t steps = 0; steps < kStepRates.size(); ++steps) {
+    if (rate <= kStepRates[steps]) return static_cast<int>(steps) + 1;
+  }
   return 6;
 }
 
@@ -63,9 +64,13 @@ BigNumber ProductionEngine::refresh() {
 }
 
 bool ProductionEngine::ballStepDue(const BigNumber& rate) {
-  if (rate < BigNumber(10)) {
-    // At a slow rate the pool follows only a change of whole balls.
-    if (ballStepTimer_ <= kBallStepSeconds || balance_ / 100 == shownBalance_ / 100) return false;
+  static const BigNumber kSlowRate(10);
+  if (rate < kSlowRate) {
+    // At a slow rate the pool follows only a change of whole balls; an
+    // unchanged balance, the usual case, needs no division to tell.
+    if (ballStepTimer_ <= kBallStepSeconds || balance_ == shownBalance_ || balance_ / 100 == shownBalance_ / 100) {
+      return false;
+    }
     shownBalance_ = balance_;
   } else if (ballStepTimer_ <= kBallStepSeconds / static_cast<float>(ballStepsPerSecond(rate))) {
     return false;
