@@ -1,9 +1,17 @@
 // The desktop program's speed: drawing one frame of the production screen
-// with SDL's software renderer, and a long headless run of idle play.
+// with SDL's software renderer, and a long headless run of idle play; and
+// the program's peak memory through ten minutes of play.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/core/Stage.h"
@@ -63,5 +71,47 @@ void BM_HeadlessIdlePlay600s(benchmark::State& state) {
   platform::setLogSink(nullptr);
 }
 BENCHMARK(BM_HeadlessIdlePlay600s)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peak resident memory of the glacimo program through ten minutes of
+// idle play, headless, with the last frame drawn for a screenshot (so the
+// pictures of the screen on show are decoded and drawn as in a window).
+void BM_PeakMemoryOf600sPlay(benchmark::State& state) {
+  const std::string frame = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+  const auto folder = std::filesystem::temp_directory_path() / ("glacimo-bench-memory-" + frame);
+  double peakMegabytes = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "save").string();
+    const std::string shot = (folder / "last.png").string();
+    std::vector<std::string> arguments{GLACIMO_PROGRAM, "--headless", "--seconds", "600", "--frame", frame,
+                                       "--seed", "1", "--data-dir", data, "--screenshot", shot,
+                                       "--assets", GLACIMO_ASSETS_DIR};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, GLACIMO_PROGRAM, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not run to the end");
+      break;
+    }
+    peakMegabytes = std::max(peakMegabytes, usage.ru_maxrss / 1024.0);
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["peak_mb"] = peakMegabytes;
+}
+BENCHMARK(BM_PeakMemoryOf600sPlay)
+    ->Args({720, 1280})
+    ->Args({1080, 1920})
+    ->Args({1440, 3040})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

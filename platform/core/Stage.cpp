@@ -55,6 +55,10 @@ void Stage::stepFrame(float dt) {
   actions_.update(dt);
   scheduler_.update(dt);
   released_.clear();
+  if (sceneReplaced_) {
+    sceneReplaced_ = false;
+    textures_.removeUnused();
+  }
   gameTime_ += dt;
 }
 
@@ -86,6 +90,7 @@ void Stage::applyPendingScene() {
   scene_->onExit();
   // The old scene may be the caller's own scene: keep it until the frame ends.
   released_.push_back(std::move(scene_));
+  sceneReplaced_ = true;
   scene_ = std::move(pendingScene_);
   scene_->onEnter();
 }

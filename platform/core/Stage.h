@@ -109,6 +109,8 @@ class Stage {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> pendingScene_;
   std::vector<std::unique_ptr<Node>> released_;
+  // Set when a scene gave way this frame: its pictures are let go once it is gone.
+  bool sceneReplaced_ = false;
   float contentScaleFactor_ = 1;
   double animationInterval_ = 1.0 / 60;
   double gameTime_ = 0;

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,26 @@ struct PixelData {
 // pixels (when decoded) and the backend's own upload live alongside.
 class Texture {
  public:
+  // Decodes a picture's pixels; null (having said why in the log) when it cannot.
+  using Decoder = std::function<std::shared_ptr<const PixelData>()>;
+
   Texture(std::string name, int pixelWidth, int pixelHeight,
           std::shared_ptr<const PixelData> pixels = nullptr)
       : name_(std::move(name)), width_(pixelWidth), height_(pixelHeight), pixels_(std::move(pixels)) {}
+  // A picture whose pixels are decoded when first asked for, so one never drawn takes no memory for them.
+  Texture(std::string name, int pixelWidth, int pixelHeight, Decoder decoder)
+      : name_(std::move(name)), width_(pixelWidth), height_(pixelHeight), decoder_(std::move(decoder)) {}
 
   // Where the picture came from: a resolved file path or a made-up name for bytes.
   const std::string& name() const { return name_; }
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }
-  // The decoded pixels, or null when the loader only read the picture's size.
-  const std::shared_ptr<const PixelData>& pixels() const { return pixels_; }
+  // The decoded pixels, decoded now on first use; null when the loader only
+  // read the picture's size or decoding failed (tried once).
+  const std::shared_ptr<const PixelData>& pixels() const;
+  // Forgets the decoded pixels of a picture that can decode them again, once
+  // the renderer keeps its own copy; pixels() decodes them anew if asked.
+  void releasePixels() const;
 
   // A slot where a renderer keeps its own copy (e.g. a GPU texture), made on first draw.
   std::any& backendData() const { return backendData_; }
@@ -39,7 +50,9 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
-  std::shared_ptr<const PixelData> pixels_;
+  mutable std::shared_ptr<const PixelData> pixels_;
+  Decoder decoder_;
+  mutable bool decodeFailed_ = false;
   mutable std::any backendData_;
 };
 

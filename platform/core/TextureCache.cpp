@@ -21,4 +21,8 @@ std::shared_ptr<Texture> TextureCache::textureForFile(const std::string& name) {
   return texture;
 }
 
+void TextureCache::removeUnused() {
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 }  // namespace platform

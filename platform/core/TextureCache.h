@@ -20,6 +20,9 @@ class TextureCache {
   std::shared_ptr<Texture> textureForFile(const std::string& name);
   // Forgets every texture (sprites keep theirs alive while they need them).
   void clear() { textures_.clear(); }
+  // Forgets the textures nothing but this cache holds, so pictures no longer
+  // shown (a splash once its scene is gone) give their memory back.
+  void removeUnused();
 
   TextureLoader& loader() { return loader_; }
 

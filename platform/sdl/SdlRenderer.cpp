@@ -125,7 +125,8 @@ TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
   if (!texture.pixels()) return nullptr;
   auto upload = std::make_shared<TextureUpload>();
   upload->owner = renderer_;
-  upload->pixels = texture.pixels();
+  // A canvas blits from the pixels themselves; other renderers keep their own copy.
+  if (frame_) upload->pixels = texture.pixels();
   upload->opaque = isOpaque(*texture.pixels());
   slot = upload;
   return upload.get();
@@ -139,20 +140,24 @@ SDL_Texture* SdlRenderer::sdlTextureOf(TextureUpload& upload, const Texture& tex
     return nullptr;
   }
   upload.texture.emplace(renderer_, made);
+  // A graphics card's upload is drawn at every size, so it is the one copy of the picture kept.
+  if (!software_) texture.releasePixels();
   return made;
 }
 
 void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) {
   if (!region.texture || tint.a == 0 || clippedAway_) return;
+  SDL_FRect target = toPixels(worldRect);
+  // SDL's software renderer cuts a fractional box down to whole pixels on
+  // its own, origin and size apart, which leaves a seam between pictures
+  // that meet. Every picture lands on the box its rounded edges give.
+  const SDL_Rect pixels = wholePixels(target);
+  // A picture wholly outside a canvas's clip is not even decoded.
+  if (frame_ && !SDL_HasIntersection(&pixels, &canvasClip_)) return;
   TextureUpload* upload = uploaded(*region.texture);
   if (!upload) return;
   const SDL_BlendMode blend = upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  SDL_FRect target = toPixels(worldRect);
   if (software_) {
-    // SDL's software renderer cuts a fractional box down to whole pixels on
-    // its own, origin and size apart, which leaves a seam between pictures
-    // that meet. Every picture lands on the box its rounded edges give.
-    const SDL_Rect pixels = wholePixels(target);
     if (pixels.w <= 0 || pixels.h <= 0) return;
     if (drawScaledCopy(*upload, region, pixels, tint, blend) || blitAtOwnSize(*upload, region, pixels, tint)) return;
     target = {static_cast<float>(pixels.x), static_cast<float>(pixels.y), static_cast<float>(pixels.w),

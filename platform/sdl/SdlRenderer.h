@@ -19,7 +19,8 @@ struct TextureUpload;
 // unchanged picture or label costs one copy call per frame and no upload.
 // With SDL's software renderer, pictures drawn at another size than their own
 // are drawn from copies kept scaled to that size (see ScaledCopies); other
-// renderers scale on the graphics card and get the upload itself. On a
+// renderers scale on the graphics card and get the upload itself, and the
+// picture's decoded pixels are let go once it is uploaded. On a
 // software canvas it blits upright pictures into the canvas frame itself,
 // with SDL's arithmetic but skipping see-through runs, copying opaque ones
 // and leaving out what later pictures cover (see CanvasFrame); SDL draws the rest.

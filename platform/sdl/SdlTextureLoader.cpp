@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
-#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/core/PictureSize.h"
 #include "platform/sdl/SdlHandles.h"
@@ -21,21 +23,23 @@ std::shared_ptr<Texture> textureFromSurface(const std::string& name, SurfacePtr 
     log("cannot decode picture %s: %s", name.c_str(), IMG_GetError());
     return nullptr;
   }
-  // RGBA32 is R, G, B, A in memory on every machine, the layout PixelData promises.
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    log("cannot convert picture %s: %s", name.c_str(), SDL_GetError());
-    return nullptr;
+  // Palettes and colour keys go through SDL's own conversion; other layouts
+  // are converted straight into the pixels, without a second whole copy.
+  SurfacePtr converted;
+  const SDL_Surface* source = decoded.get();
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) || SDL_HasColorKey(decoded.get())) {
+    converted.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    source = converted.get();
   }
   auto pixels = std::make_shared<PixelData>();
-  pixels->width = rgba->w;
-  pixels->height = rgba->h;
-  const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-  pixels->rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
-  const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int row = 0; row < rgba->h; ++row) {
-    std::memcpy(pixels->rgba.data() + rowBytes * static_cast<std::size_t>(row),
-                source + static_cast<std::ptrdiff_t>(row) * rgba->pitch, rowBytes);
+  pixels->width = decoded->w;
+  pixels->height = decoded->h;
+  pixels->rgba.resize(static_cast<std::size_t>(decoded->w) * 4 * static_cast<std::size_t>(decoded->h));
+  // RGBA32 is R, G, B, A in memory on every machine, the layout PixelData promises.
+  if (!source || SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                                   SDL_PIXELFORMAT_RGBA32, pixels->rgba.data(), source->w * 4) != 0) {
+    log("cannot convert picture %s: %s", name.c_str(), SDL_GetError());
+    return nullptr;
   }
   return std::make_shared<Texture>(name, pixels->width, pixels->height, std::move(pixels));
 }
@@ -43,7 +47,18 @@ std::shared_ptr<Texture> textureFromSurface(const std::string& name, SurfacePtr 
 }  // namespace
 
 std::shared_ptr<Texture> SdlTextureLoader::loadFile(const std::string& path) {
-  return textureFromSurface(path, SurfacePtr(IMG_Load(path.c_str())));
+  // Only the header is read now; the pixels are decoded from the file when the picture is first drawn.
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto declared = declaredPictureSize(bytes);
+  if (!file || !declared) {
+    log("cannot decode picture %s: %s", path.c_str(), file ? "not a PNG or JPEG picture" : "cannot read the file");
+    return nullptr;
+  }
+  return std::make_shared<Texture>(path, declared->width, declared->height, [path]() -> std::shared_ptr<const PixelData> {
+    const auto decoded = textureFromSurface(path, SurfacePtr(IMG_Load(path.c_str())));
+    return decoded ? decoded->pixels() : nullptr;
+  });
 }
 
 std::shared_ptr<Texture> SdlTextureLoader::loadBytes(const std::string& name, const std::vector<char>& bytes) {
