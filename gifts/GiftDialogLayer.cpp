@@ -5,13 +5,8 @@
 
 bool GiftDialogLayer::init() {
   if (!Layer::init()) return false;
-  visibleOrigin_ = platform::Stage::current().visibleOrigin();
-  visibleSize_ = platform::Stage::current().visibleSize();
+  centre_ = platform::Stage::current().visibleCentre();
   return true;
-}
-
-platform::Vec2 GiftDialogLayer::centre() const {
-  return visibleOrigin_ + platform::Vec2{visibleSize_.width / 2, visibleSize_.height / 2};
 }
 
 bool GiftDialogLayer::addCloseButton(const platform::Rect& box, int zOrder) {

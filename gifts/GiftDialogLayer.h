@@ -13,10 +13,9 @@ class GiftDialogLayer : public platform::Layer {
 
  protected:
   // The centre of the visible area at creation.
-  platform::Vec2 centre() const;
+  platform::Vec2 centre() const { return centre_; }
   // Adds the close button with its top-right corner on box's; false when its art is missing.
   bool addCloseButton(const platform::Rect& box, int zOrder = 0);
 
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
+  platform::Vec2 centre_;
 };

@@ -35,8 +35,7 @@ GiftLayer::~GiftLayer() = default;
 
 bool GiftLayer::init() {
   if (!Layer::init()) return false;
-  layoutOrigin_ = platform::Stage::current().layoutRect().origin;
-  layoutSize_ = platform::Stage::current().layoutRect().size;
+  area_ = platform::Stage::current().layoutRect();
 
   const platform::Rect monthBackground = addCalendarFrame();
   if (monthBackground.size.width <= 0) return false;
@@ -52,15 +51,15 @@ platform::Rect GiftLayer::addCalendarFrame() {
   auto container = platform::NineSliceSprite::create("bg_gift_container.png");
   auto monthBackground = platform::Sprite::create("gift_month_bg.png");
   if (!container || !monthBackground) return {};
-  const float middleX = layoutOrigin_.x + layoutSize_.width / 2;
+  const float middleX = area_.midX();
 
   container->setScaleX(kContainerSize.width / container->contentSize().width);
   container->setScaleY(kContainerSize.height / container->contentSize().height);
-  container->setPosition(middleX, layoutOrigin_.y + kContainerBottom + kContainerSize.height / 2);
+  container->setPosition(middleX, area_.minY() + kContainerBottom + kContainerSize.height / 2);
   addChild(std::move(container), 0, "giftContainer");
 
   monthBackground->setPosition(middleX,
-                               layoutOrigin_.y + kMonthBackgroundBottom + monthBackground->contentSize().height / 2);
+                               area_.minY() + kMonthBackgroundBottom + monthBackground->contentSize().height / 2);
   return addChild(std::move(monthBackground), 0, "monthBackground")->boundingBox();
 }
 
@@ -120,14 +119,13 @@ bool GiftLayer::addLogoAndArrows(const platform::Rect& monthBackground, float da
   if (!logo || !previous || !next) return false;
 
   logo->setScale(kLogoScale);
-  logo->setPosition(layoutOrigin_.x + layoutSize_.width / 2,
-                    layoutOrigin_.y + layoutSize_.height - logo->contentSize().height / 2);
+  logo->setPosition(area_.midX(), area_.maxY() - logo->contentSize().height / 2);
   bannerHeight_ = static_cast<int>(kContainerSize.height - monthBackground.size.height - dateBarHeight - 25);
   addChild(std::move(logo), 0, "logo");
 
   const float barY = monthBackground.maxY() + 5 + dateBarHeight / 2;
   previous->setScale(kArrowScale);
-  previous->setPosition(layoutOrigin_.x + 10 + previous->contentSize().width / 2, barY);
+  previous->setPosition(area_.minX() + 10 + previous->contentSize().width / 2, barY);
   previous->addClickEventListener([this](platform::Widget*) {
     monthOffset_ -= 1;
     updateMonthCal();
@@ -135,7 +133,7 @@ bool GiftLayer::addLogoAndArrows(const platform::Rect& monthBackground, float da
   addChild(std::move(previous), 0, "previousMonth");
 
   next->setScale(kArrowScale);
-  next->setPosition(layoutOrigin_.x + layoutSize_.width - 10 - next->contentSize().width / 2, barY);
+  next->setPosition(area_.maxX() - 10 - next->contentSize().width / 2, barY);
   next->addClickEventListener([this](platform::Widget*) {
     monthOffset_ += 1;
     updateMonthCal();

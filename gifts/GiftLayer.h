@@ -79,8 +79,7 @@ class GiftLayer : public platform::Layer {
   std::string cellPicture(int index, int today) const;
 
   // The stage's layout area, which the screen is laid out in.
-  platform::Vec2 layoutOrigin_;
-  platform::Size layoutSize_;
+  platform::Rect area_;
   GiftDialog* giftDialog_ = nullptr;
   NoGiftDialog* noGiftDialog_ = nullptr;
   GiftBallDialog* giftBallDialog_ = nullptr;

@@ -53,15 +53,13 @@ ShopLayer::~ShopLayer() = default;
 bool ShopLayer::init() {
   if (!Layer::init()) return false;
   const platform::Stage& stage = platform::Stage::current();
-  layoutOrigin_ = stage.layoutRect().origin;
-  layoutSize_ = stage.layoutRect().size;
-  const float centreX = layoutOrigin_.x + layoutSize_.width / 2;
+  area_ = stage.layoutRect();
 
   auto panel = platform::Sprite::create("bg_tool_container.png");
   if (!panel) return false;
   scaleTo(*panel, 250, 360);
   // Its bottom edge lies 60 above the bottom of the layout area.
-  panel->setPosition(centreX, layoutOrigin_.y + 60 + 180);
+  panel->setPosition(area_.midX(), area_.minY() + 60 + 180);
   addChild(std::move(panel), 0, "toolContainer");
 
   if (!buildScrollView()) return false;
@@ -70,7 +68,7 @@ bool ShopLayer::init() {
   if (!logo) return false;
   logo->setScale(0.8f);
   // Hung from the top of the layout area, as on the production screen.
-  logo->setPosition(centreX, layoutOrigin_.y + layoutSize_.height - logo->contentSize().height / 2);
+  logo->setPosition(area_.midX(), area_.maxY() - logo->contentSize().height / 2);
   addChild(std::move(logo), 0, "shopLogo");
   return addDialogs();
 }
@@ -82,7 +80,7 @@ bool ShopLayer::buildScrollView() {
   scroll->setContentSize(kWindowSize);
   scroll->setInnerContainerSize(kContentSize);
   scroll->setAnchorPoint({0.5f, 0.5f});
-  scroll->setPosition(layoutOrigin_.x + layoutSize_.width / 2, layoutOrigin_.y + layoutSize_.height / 2 - 10);
+  scroll->setPosition(area_.midX(), area_.midY() - 10);
   scroll->addTouchEventListener([this](platform::Widget*, platform::TouchEventType type) { trackDrag(type); });
 
   content->setContentSize(kContentSize);

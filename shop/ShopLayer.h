@@ -69,8 +69,7 @@ class ShopLayer : public platform::Layer {
   void showRepairCounts();
 
   // The stage's layout area, which the screen is laid out in.
-  platform::Vec2 layoutOrigin_;
-  platform::Size layoutSize_;
+  platform::Rect area_;
   platform::ScrollView* scrollView_ = nullptr;
   std::array<platform::Sprite*, tool_items::CELL_COUNT> itemSprites_{};
   std::array<platform::Sprite*, tool_items::CELL_COUNT> doneSprites_{};

@@ -88,8 +88,7 @@ InfoLayer::~InfoLayer() = default;
 bool InfoLayer::init() {
   if (!Layer::init()) return false;
   platform::Stage& stage = platform::Stage::current();
-  layoutOrigin_ = stage.layoutRect().origin;
-  layoutSize_ = stage.layoutRect().size;
+  area_ = stage.layoutRect();
   addPanels();
   addRows();
   addLinkAndLogo();
@@ -99,7 +98,7 @@ bool InfoLayer::init() {
 
 void InfoLayer::addPanels() {
   // The panel's lower edge lies 60 above the bottom of the layout area.
-  panelCentre_ = layoutOrigin_ + platform::Vec2{layoutSize_.width / 2, 60 + 180};
+  panelCentre_ = {area_.midX(), area_.minY() + 60 + 180};
   rowPanelCentre_ = panelCentre_ + platform::Vec2{0, -25};
   if (auto panel = platform::Sprite::create("bg_info_container.png")) {
     panel->setScaleX(250 / panel->contentSize().width);
@@ -138,8 +137,7 @@ void InfoLayer::addLinkAndLogo() {
   }
   if (auto logo = platform::Sprite::createWithSpriteFrameName("game_bg_logo.png")) {
     // The logo hangs from the top of the layout area, as on the production screen.
-    logo->setPosition(layoutOrigin_.x + layoutSize_.width / 2,
-                      layoutOrigin_.y + layoutSize_.height - logo->contentSize().height / 2);
+    logo->setPosition(area_.midX(), area_.maxY() - logo->contentSize().height / 2);
     logo->setScale(0.8f);
     addChild(std::move(logo), 0, "infoLogo");
   }

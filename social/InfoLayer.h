@@ -44,8 +44,7 @@ class InfoLayer : public platform::Layer {
   void layoutRows();
 
   // The stage's layout area, which the screen is laid out in.
-  platform::Vec2 layoutOrigin_;
-  platform::Size layoutSize_;
+  platform::Rect area_;
   platform::Vec2 panelCentre_;
   platform::Vec2 rowPanelCentre_;
   std::array<platform::Label*, ROW_COUNT> titleLabels_{};

@@ -73,9 +73,7 @@ ShareDialog::~ShareDialog() = default;
 bool ShareDialog::init() {
   if (!Layer::init()) return false;
   const platform::Stage& stage = platform::Stage::current();
-  visibleOrigin_ = stage.visibleOrigin();
-  visibleSize_ = stage.visibleSize();
-  const Vec2 centre = visibleOrigin_ + Vec2{visibleSize_.width / 2, visibleSize_.height / 2};
+  centre_ = stage.visibleCentre();
 
   auto background = platform::NineSliceSprite::createWithSpriteFrameName("dialog_share_bg.png");
   auto close = platform::Button::create("btn_close_nor.png", "btn_close_pre.png");
@@ -85,23 +83,23 @@ bool ShareDialog::init() {
   if (!background || !close || !facebook || !line) return false;
 
   background->setContentSize(kBoxSize);
-  background->setPosition(centre);
+  background->setPosition(centre_);
   addChild(std::move(background), 0, "shareBackground");
 
   auto status = platform::Label::createWithSystemFont("", 20, 200);
-  status->setPosition(centre + Vec2{0, 35});
+  status->setPosition(centre_ + Vec2{0, 35});
   status->setTextColor({255, 26, 146, 255});
   statusLabel_ = addChild(std::move(status), 0, "shareStatus");
 
   close->setAnchorPoint({1, 1});
-  close->setPosition(centre + Vec2{kBoxSize.width / 2, kBoxSize.height / 2});
+  close->setPosition(centre_ + Vec2{kBoxSize.width / 2, kBoxSize.height / 2});
   close->addClickEventListener([this](platform::Widget*) { setVisible(false); });
   addChild(std::move(close), 0, "shareCloseButton");
 
-  facebook->setPosition(centre + Vec2{-40, -40});
+  facebook->setPosition(centre_ + Vec2{-40, -40});
   facebook->addClickEventListener([this](platform::Widget*) { shareOnFacebook(); });
   facebookButton_ = addChild(std::move(facebook), 0, "shareFacebookButton");
-  line->setPosition(centre + Vec2{40, -40});
+  line->setPosition(centre_ + Vec2{40, -40});
   line->addClickEventListener([this](platform::Widget*) { shareOnLine(); });
   lineButton_ = addChild(std::move(line), 0, "shareLineButton");
 
@@ -166,8 +164,7 @@ void ShareDialog::shareOnLine() {
 
 bool ShareDialog::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
   if (!isVisible() || !parent() || !parent()->isVisible()) return false;
-  const Vec2 centre = visibleOrigin_ + Vec2{visibleSize_.width / 2, visibleSize_.height / 2};
-  const platform::Rect modal{centre - Vec2{kModalSize.width / 2, kModalSize.height / 2}, kModalSize};
+  const platform::Rect modal{centre_ - Vec2{kModalSize.width / 2, kModalSize.height / 2}, kModalSize};
   if (!modal.containsPoint(touch.location())) setVisible(false);
   return true;
 }

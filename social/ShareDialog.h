@@ -44,8 +44,8 @@ class ShareDialog : public platform::Layer {
   const char* className() const override { return "ShareDialog"; }
 
  private:
-  platform::Vec2 visibleOrigin_;
-  platform::Size visibleSize_;
+  // The centre of the visible area at creation, where the dialog stands.
+  platform::Vec2 centre_;
   platform::Label* statusLabel_ = nullptr;
   platform::Button* facebookButton_ = nullptr;
   platform::Button* lineButton_ = nullptr;

@@ -11,17 +11,25 @@
 namespace platform {
 namespace {
 
-// A real PNG of one colour: tiny as a file whatever its size in pixels.
-std::vector<char> flatPng(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-  if (!surface) return {};
-  std::vector<char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 8 + 65536);
+// A blank picture of the given pixel format, written by save into at most
+// capacity bytes; empty when it could not be made.
+template <typename Save>
+std::vector<char> encoded(int width, int height, Uint32 format, std::size_t capacity, Save save) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+  std::vector<char> bytes(capacity);
   SDL_RWops* target = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  const bool saved = IMG_SavePNG_RW(surface, target, 0) == 0;
+  const bool saved = surface && save(surface, target) == 0;
   bytes.resize(saved ? static_cast<std::size_t>(SDL_RWtell(target)) : 0);
   SDL_RWclose(target);
   SDL_FreeSurface(surface);
   return bytes;
+}
+
+// A real PNG of one colour: tiny as a file whatever its size in pixels.
+std::vector<char> flatPng(int width, int height) {
+  const std::size_t capacity = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 8 + 65536;
+  return encoded(width, height, SDL_PIXELFORMAT_INDEX8, capacity,
+                 [](SDL_Surface* surface, SDL_RWops* target) { return IMG_SavePNG_RW(surface, target, 0); });
 }
 
 TEST(DownloadedPicture, APictureOfReasonableSizeIsDecoded) {
@@ -44,14 +52,9 @@ TEST(DownloadedPicture, APictureThatWouldUnpackTooLargeIsNotDecoded) {
 
 // A real BMP picture, which SDL could read but whose size is not checked before decoding.
 std::vector<char> bmp(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  std::vector<char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + 1024);
-  SDL_RWops* target = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  const bool saved = surface && SDL_SaveBMP_RW(surface, target, 0) == 0;
-  bytes.resize(saved ? static_cast<std::size_t>(SDL_RWtell(target)) : 0);
-  SDL_RWclose(target);
-  SDL_FreeSurface(surface);
-  return bytes;
+  const std::size_t capacity = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + 1024;
+  return encoded(width, height, SDL_PIXELFORMAT_RGBA32, capacity,
+                 [](SDL_Surface* surface, SDL_RWops* target) { return SDL_SaveBMP_RW(surface, target, 0); });
 }
 
 TEST(DownloadedPicture, OnlyPngAndJpegBytesAreDecoded) {
