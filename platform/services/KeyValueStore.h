@@ -6,7 +6,8 @@
 namespace platform {
 
 // The game's persistent state: text, integer and flag entries by key.
-// Every setter is durable once it returns; getters are served from memory.
+// Every setter is durable once it returns (a set of the value an entry already
+// holds has nothing to write); getters are served from memory.
 // Reading an entry stored under another type (see StoredValue.h): an integer
 // read takes an integer, a real with a whole value or a decimal integer text,
 // a number beyond int range reading as INT_MIN or INT_MAX; a flag read takes

@@ -68,7 +68,17 @@ void TableStore::commitTransaction() {
   changed_.clear();
 }
 
+bool TableStore::unchangedBy(std::string_view key, const StoredValue& value) const {
+  // An entry noted unreadable is kept aside by its next set, and a save that
+  // failed is retried by the next set, even one that changes nothing.
+  const StoredValue* stored = table_.find(key);
+  return stored && *stored == value && !unreadable_.contains(key) && !savePending();
+}
+
 void TableStore::set(std::string_view key, StoredValue value) {
+  // The tick sets the balance and its statistic ten times a second, to the
+  // same values while nothing is produced: such a set has nothing to save.
+  if (unchangedBy(key, value)) return;
   // Both sets are nearly always empty: the balance's set every tick costs no search.
   if (!unreadable_.empty()) {
     if (const auto noted = unreadable_.find(key); noted != unreadable_.end()) {

@@ -11,7 +11,8 @@ namespace platform {
 
 // The part every store shares: entries live in a ValueTable that answers the
 // getters, and sets are gathered per transaction (a set outside one is a
-// transaction of its own). A store only says how a finished transaction's
+// transaction of its own); a set of the value an entry already holds changes
+// nothing and saves nothing. A store only says how a finished transaction's
 // entries are made durable, and where an unreadable entry is kept.
 class TableStore : public KeyValueStore {
  public:
@@ -33,6 +34,9 @@ class TableStore : public KeyValueStore {
 
   // Makes the entries of keys durable together; the table already holds them.
   virtual void save(const KeySet& keys) = 0;
+  // Whether entries of earlier sets still wait to be made durable (a save
+  // failed); the next set saves them even when it changes nothing itself.
+  virtual bool savePending() const { return false; }
   // Keeps the text of an entry that could not be read, just before a set of
   // key replaces it; it reaches the save with that set's transaction.
   virtual void keepUnreadable(std::string_view key, const std::string& text) = 0;
@@ -41,6 +45,8 @@ class TableStore : public KeyValueStore {
   const ValueTable& table() const { return table_; }
 
  private:
+  // A set that leaves the table as it is, so there is nothing to save.
+  bool unchangedBy(std::string_view key, const StoredValue& value) const;
   void set(std::string_view key, StoredValue value);
   // Logs a line once per key until the key is set again.
   bool firstReport(std::string_view key) const;

@@ -58,6 +58,7 @@ class SqliteStore final : public TableStore {
   bool openReadOnly();
   void logReadOnly(const char* reason) const;
   void save(const KeySet& keys) override;
+  bool savePending() const override { return !unsaved_.empty() || !unreadable_.empty(); }
   void keepUnreadable(std::string_view key, const std::string& text) override;
   void checkpointWhenDue();
 

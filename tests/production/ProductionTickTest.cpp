@@ -84,6 +84,43 @@ TEST_F(FactoryFixture, ATickAndATapSaveTheirStatisticWithTheBalance) {
   EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TOTAL_BALL));
 }
 
+struct IdleTickCase {
+  const char* name;
+  const char* rate;
+  bool battery;
+};
+
+class TickThatProducesNothing : public FactoryFixture, public ::testing::WithParamInterface<IdleTickCase> {};
+
+TEST_P(TickThatProducesNothing, SavesNothingUntilTheRateMakesBallsAgain) {
+  app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, GetParam().rate);
+  app.store.setString(GameData::KEY_TOTAL_BALL, "500");
+  app.store.setString(GameData::KEY_AUTO_BALL, "700");
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, GetParam().battery);
+  launch();
+  const int before = app.store.savedTransactions();
+  app.run(2.0f);
+  EXPECT_EQ(app.store.savedTransactions(), before) << "twenty ticks that changed nothing";
+  EXPECT_EQ(stored(GameData::KEY_TOTAL_BALL), "500");
+  EXPECT_EQ(stored(GameData::KEY_AUTO_BALL), "700");
+
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, false);
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  const int producing = app.store.savedTransactions();
+  app.step();
+  app.run(0.2f);
+  EXPECT_GT(app.store.savedTransactions(), producing);
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_AUTO_BALL));
+  EXPECT_TRUE(app.store.lastSavedKeys().contains(GameData::KEY_TOTAL_BALL));
+  EXPECT_GT(balance(), BigNumber(500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Production, TickThatProducesNothing,
+                         ::testing::Values(IdleTickCase{"ARateOfZero", "0", false},
+                                           IdleTickCase{"ABatteryFault", "1000", true}),
+                         [](const ::testing::TestParamInfo<IdleTickCase>& test) { return std::string(test.param.name); });
+
 TEST_F(FactoryFixture, AnUnreadableBalanceIsKeptAsideBeforeTheFirstTickReplacesIt) {
   app.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
   app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");

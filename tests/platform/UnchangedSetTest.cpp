@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/store/SqliteStore.h"
+#include "platform/testing/MemoryStore.h"
+#include "tests/platform/FailingVfs.h"
+#include "tests/platform/LogCapture.h"
+#include "tests/platform/TempFolder.h"
+
+// A set of the value an entry already holds changes nothing, so it saves
+// nothing: idle play sets the balance to itself ten times a second. Every set
+// that changes an entry is saved as before, with the others of its transaction.
+
+namespace {
+
+using platform::MemoryStore;
+
+struct SetCase {
+  const char* name;
+  std::function<void(MemoryStore&)> before;  // the entry as saved
+  std::function<void(MemoryStore&)> set;     // the set that follows
+  bool saves;
+};
+
+class SetOverAnEntry : public testing::TestWithParam<SetCase> {};
+
+TEST_P(SetOverAnEntry, SavesOnlyWhenTheEntryChanges) {
+  MemoryStore store;
+  GetParam().before(store);
+  const int before = store.savedTransactions();
+  GetParam().set(store);
+  EXPECT_EQ(store.savedTransactions(), before + (GetParam().saves ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, SetOverAnEntry,
+    testing::Values(
+        SetCase{"TheSameText", [](MemoryStore& s) { s.setString("total_ball", "500"); },
+                [](MemoryStore& s) { s.setString("total_ball", "500"); }, false},
+        SetCase{"AnotherText", [](MemoryStore& s) { s.setString("total_ball", "500"); },
+                [](MemoryStore& s) { s.setString("total_ball", "501"); }, true},
+        SetCase{"TheSameInteger", [](MemoryStore& s) { s.setInteger("fix_mach", 0); },
+                [](MemoryStore& s) { s.setInteger("fix_mach", 0); }, false},
+        SetCase{"TheSameFlag", [](MemoryStore& s) { s.setBool("mech_error", false); },
+                [](MemoryStore& s) { s.setBool("mech_error", false); }, false},
+        SetCase{"AFlagOverItsInteger", [](MemoryStore& s) { s.setInteger("mech_error", 1); },
+                [](MemoryStore& s) { s.setBool("mech_error", true); }, false},
+        SetCase{"AnIntegerOverTheSameNumberAsText", [](MemoryStore& s) { s.setString("fix_mach", "0"); },
+                [](MemoryStore& s) { s.setInteger("fix_mach", 0); }, true},
+        SetCase{"AnEmptyTextOverNoEntry", [](MemoryStore&) {}, [](MemoryStore& s) { s.setString("first_record", ""); },
+                true},
+        SetCase{"AZeroOverNoEntry", [](MemoryStore&) {}, [](MemoryStore& s) { s.setInteger("fix_mach", 0); }, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(UnchangedSet, ATransactionSavesItsChangedEntriesTogetherAndNoneWhenNothingChanged) {
+  MemoryStore store;
+  store.setString("total_ball", "500");
+  store.setString("auto_ball", "100");
+  const int before = store.savedTransactions();
+
+  store.beginTransaction();
+  store.setString("auto_ball", "100");
+  store.setString("total_ball", "500");
+  store.commitTransaction();
+  EXPECT_EQ(store.savedTransactions(), before) << "a tick that produced nothing";
+
+  store.beginTransaction();
+  store.setString("auto_ball", "110");
+  store.setString("total_ball", "510");
+  store.setBool("mech_error", false);
+  store.setString("total_ball", "510");
+  store.commitTransaction();
+  EXPECT_EQ(store.savedTransactions(), before + 1);
+  EXPECT_EQ(store.lastSavedKeys(), (std::set<std::string, std::less<>>{"auto_ball", "mech_error", "total_ball"}));
+}
+
+TEST(UnchangedSet, StillWritesTheChangesOfASaveThatFailed) {
+  const TempFolder folder;
+  FailingVfs vfs;
+  {
+    const LogCapture log;
+    platform::SqliteStore store(folder.path());
+    store.setString("auto_ball", "100");
+    vfs.failAt(0, FailingVfs::Mode::FromThenOn);
+    store.setString("total_ball", "500");
+    ASSERT_GT(vfs.failures(), 0) << "the balance stays in memory only";
+    vfs.failAt(0, FailingVfs::Mode::Never);
+    // Nothing new, but the balance that waits goes with it.
+    store.setString("auto_ball", "100");
+    EXPECT_GT(vfs.operations(), 0);
+  }
+  const platform::SqliteStore reopened(folder.path());
+  EXPECT_EQ(reopened.getString("total_ball"), "500");
+}
+
+}  // namespace
