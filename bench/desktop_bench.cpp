@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "bench/CanvasCounters.h"
 #include "platform/core/Stage.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/SoftwareCanvas.h"
@@ -43,15 +44,26 @@ void BM_RenderProductionFrame(benchmark::State& state) {
   }
   // Wait the splash out: the main scene with the production screen follows after half a second.
   for (int frame = 0; frame < 60; ++frame) runner.advance(1.0 / 60);
-  platform::SoftwareCanvas canvas(720, 1280);
+  platform::SoftwareCanvas canvas(720, 1280, static_cast<int>(state.range(0)));
   canvas.draw(runner.stage());  // uploads every picture once, as the first frame on screen does
+  const double cpuStart = processCpuMilliseconds();
   for (auto _ : state) {
     canvas.draw(runner.stage());
     benchmark::DoNotOptimize(canvas.pixelAt(360, 640));
   }
+  reportCanvasWork(state, canvas, cpuStart);
   platform::setLogSink(nullptr);
 }
-BENCHMARK(BM_RenderProductionFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Drawn by the calling thread alone, and with its bands shared among four threads.
+BENCHMARK(BM_RenderProductionFrame)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_HeadlessIdlePlay600s(benchmark::State& state) {
   platform::setLogSink([](const std::string&) {});

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "bench/CanvasCounters.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Stage.h"
 #include "platform/sdl/DesktopRunner.h"
@@ -42,11 +43,12 @@ void BM_RenderScrollingShopFrame(benchmark::State& state) {
   game->setVisible(false);
   shop->updateToolDisplay();
   shop->setVisible(true);
-  platform::SoftwareCanvas canvas(720, 1280);
+  platform::SoftwareCanvas canvas(720, 1280, static_cast<int>(state.range(0)));
   canvas.draw(runner.stage());  // uploads every picture once, as the first frame on screen does
 
   // Down the whole content and back, 6 points a frame: the grid moves under the finger.
   float step = 6;
+  const double cpuStart = processCpuMilliseconds();
   for (auto _ : state) {
     platform::ScrollView* scroll = shop->scrollView();
     const float before = scroll->scrolledDistance();
@@ -56,8 +58,18 @@ void BM_RenderScrollingShopFrame(benchmark::State& state) {
     canvas.draw(runner.stage());
     benchmark::DoNotOptimize(canvas.pixelAt(360, 640));
   }
+  reportCanvasWork(state, canvas, cpuStart);
   platform::setLogSink(nullptr);
 }
-BENCHMARK(BM_RenderScrollingShopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Drawn by the calling thread alone, and with its bands shared among four threads.
+BENCHMARK(BM_RenderScrollingShopFrame)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

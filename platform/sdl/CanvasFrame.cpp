@@ -76,32 +76,39 @@ void CanvasFrame::blit(const SDL_Rect& clip, const BlitSource& source, const SDL
 }
 
 void CanvasFrame::flush() {
-  // Back to front: what the later draws cover, row by row, is hidden from each earlier one.
-  covered_.assign(static_cast<std::size_t>(canvas_.h), Columns{});
+  if (held_.empty()) return;
   std::size_t rows = 0;
   for (Held& held : held_) {
     held.firstHidden = rows;
     rows += static_cast<std::size_t>(held.visible.h);
   }
   hidden_.resize(rows);
+  covered_.resize(static_cast<std::size_t>(canvas_.h));
+  // Bands touch rows of their own only, so they can land in any order, on any thread.
+  const int bandRows = std::max(kShortestBand, kBandBytes / std::max(canvas_.pitch, 1));
+  const int bands = (canvas_.h + bandRows - 1) / bandRows;
+  workers_.run(bands, [this, bandRows](int band) {
+    drawBand(band * bandRows, std::min(canvas_.h, (band + 1) * bandRows));
+  });
+  held_.clear();
+}
+
+void CanvasFrame::drawBand(int top, int bottom) {
+  // Back to front: what the later draws cover, row by row, is hidden from each earlier one.
+  std::fill(covered_.begin() + top, covered_.begin() + bottom, Columns{});
   for (auto held = held_.rbegin(); held != held_.rend(); ++held) {
-    for (int y = held->visible.y; y < held->visible.y + held->visible.h; ++y) {
+    const int last = std::min(held->visible.y + held->visible.h, bottom);
+    for (int y = std::max(held->visible.y, top); y < last; ++y) {
       Columns& covered = covered_[static_cast<std::size_t>(y)];
       hidden_[held->firstHidden + static_cast<std::size_t>(y - held->visible.y)] = covered;
       coverWith(*held, y, covered);
     }
   }
-  // Front to back, one band of rows at a time, so the band stays in the
-  // processor's cache while every draw over it lands.
-  const int bandRows = std::max(kShortestBand, kBandBytes / std::max(canvas_.pitch, 1));
-  for (int bandTop = 0; bandTop < canvas_.h; bandTop += bandRows) {
-    for (const Held& held : held_) {
-      const int top = std::max(held.visible.y, bandTop);
-      const int bottom = std::min(held.visible.y + held.visible.h, bandTop + bandRows);
-      for (int y = top; y < bottom; ++y) drawVisible(held, y);
-    }
+  // Front to back, so the band stays in the processor's cache while every draw over it lands.
+  for (const Held& held : held_) {
+    const int last = std::min(held.visible.y + held.visible.h, bottom);
+    for (int y = std::max(held.visible.y, top); y < last; ++y) drawVisible(held, y);
   }
-  held_.clear();
 }
 
 void CanvasFrame::drawVisible(const Held& held, int y) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/sdl/BandWorkers.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform {
@@ -26,11 +27,16 @@ struct BlitSource {
 // the pixels SDL's own fill and blits would give. They are held until flush
 // and then drawn in order, each without the pixels that later opaque ones
 // cover anyway: a screen's background under its panels is never copied. They
-// land band by band of rows, each band staying in the processor's cache.
+// land band by band of rows, each band staying in the processor's cache, the
+// bands shared out among a few threads; any number of threads gives the same pixels.
 class CanvasFrame {
  public:
-  explicit CanvasFrame(SDL_Surface& canvas) : canvas_(canvas) {}
+  // Draws into canvas on workers threads in all (the flushing one included).
+  explicit CanvasFrame(SDL_Surface& canvas, int workers = BandWorkers::defaultCount())
+      : canvas_(canvas), workers_(workers) {}
   const SDL_Surface& canvas() const { return canvas_; }
+  // How many threads draw the bands.
+  int workers() const { return workers_.count(); }
 
   // Fills the whole canvas with one pixel value, as a clear does.
   void fill(std::uint32_t pixel);
@@ -57,6 +63,8 @@ class CanvasFrame {
     std::size_t firstHidden;
   };
 
+  // Works out what later draws hide, then draws, in canvas rows [top, bottom).
+  void drawBand(int top, int bottom);
   // Adds the columns of canvas row y that held covers with opaque pixels.
   static void coverWith(const Held& held, int y, Columns& covered);
   // Draws the columns of canvas row y of held that no later draw covers.
@@ -70,6 +78,7 @@ class CanvasFrame {
   std::vector<Columns> hidden_;
   // Per canvas row while flushing: columns covered by the draws after the current one.
   std::vector<Columns> covered_;
+  BandWorkers workers_;
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-SoftwareCanvas::SoftwareCanvas(int width, int height)
+SoftwareCanvas::SoftwareCanvas(int width, int height, int workers)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
   if (!surface_) {
     log("cannot make a %dx%d canvas: %s", width, height, SDL_GetError());
@@ -18,7 +18,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height)
   }
   renderer_ = shareRenderer(SDL_CreateSoftwareRenderer(surface_.get()));
   if (!renderer_) log("cannot make a software renderer: %s", SDL_GetError());
-  frame_.emplace(*surface_);
+  frame_.emplace(*surface_, workers);
 }
 
 void SoftwareCanvas::draw(Stage& stage) {

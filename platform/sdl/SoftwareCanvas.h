@@ -15,9 +15,12 @@ class Stage;
 // headless game's screenshots, and tests and benchmarks of drawing.
 class SoftwareCanvas {
  public:
-  // A black canvas of width x height pixels; ok() is false when SDL could not make it.
-  SoftwareCanvas(int width, int height);
+  // A black canvas of width x height pixels whose frames workers threads draw
+  // (see CanvasFrame); ok() is false when SDL could not make it.
+  SoftwareCanvas(int width, int height, int workers = BandWorkers::defaultCount());
   bool ok() const { return renderer_ != nullptr; }
+  // How many threads draw its frames.
+  int workers() const { return frame_ ? frame_->workers() : 1; }
 
   // Clears the canvas and draws the stage's running scene through its view.
   void draw(Stage& stage);

@@ -12,58 +12,13 @@
 #include "platform/sdl/CanvasFrame.h"
 #include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/SdlHandles.h"
+#include "tests/canvas/CanvasPictures.h"
 
 namespace platform {
 namespace {
 
 constexpr int kCanvasWidth = 61;
 constexpr int kCanvasHeight = 37;
-
-// Rows mixing long clear runs, long opaque runs and every alpha in between,
-// so each kind of span and each tail length of a row shows up.
-SurfacePtr randomPicture(Uint32 format, int width, int height, std::mt19937& random) {
-  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> runLength(1, 20);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
-    for (int x = 0; x < width;) {
-      const int kind = byte(random) % 3;  // clear, opaque or any alpha
-      for (int end = std::min(width, x + runLength(random)); x < end; ++x) {
-        const int alpha = kind == 0 ? 0 : kind == 1 ? 255 : byte(random);
-        row[x] = static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(byte(random)) << 16 |
-                 static_cast<std::uint32_t>(byte(random)) << 8 | static_cast<std::uint32_t>(byte(random));
-      }
-    }
-  }
-  return picture;
-}
-
-SurfacePtr randomCanvas(std::mt19937& random) {
-  SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  std::uniform_int_distribution<std::uint32_t> pixel;
-  auto* pixels = static_cast<std::uint32_t*>(canvas->pixels);
-  for (int index = 0; index < kCanvasWidth * kCanvasHeight; ++index) pixels[index] = pixel(random);
-  return canvas;
-}
-
-SurfacePtr copyOf(const SDL_Surface& surface) {
-  SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, surface.format->format));
-  std::memcpy(copy->pixels, surface.pixels, static_cast<std::size_t>(surface.pitch) * surface.h);
-  return copy;
-}
-
-// Opaque rows with a clear run here and there, the way a panel covers what lies under it.
-SurfacePtr coveringPicture(Uint32 format, int width, int height, std::mt19937& random) {
-  SurfacePtr picture = randomPicture(format, width, height, random);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
-    for (int x = 0; x < width; ++x) {
-      if (y % 7 != 3 || x < 10) row[x] |= 0xff000000;
-    }
-  }
-  return picture;
-}
 
 struct BlitCase {
   const char* name;
@@ -90,7 +45,7 @@ TEST_P(CanvasBlit, GivesSdlsPixels) {
     pictures.push_back(randomPicture(format, 40, 30, random));
     const BlitCase blits[] = {blit, {"", {0, 0, 40, 30}, {15, 8}, {0, 0, kCanvasWidth, kCanvasHeight}},
                               {"", {3, 4, 30, 12}, {-2, 14}, {0, 0, kCanvasWidth, kCanvasHeight}}};
-    SurfacePtr canvas = randomCanvas(random);
+    SurfacePtr canvas = randomCanvas(kCanvasWidth, kCanvasHeight, random);
     SurfacePtr expected = copyOf(*canvas);
     CanvasFrame frame(*canvas);
     std::vector<PictureSpans> spans;
@@ -160,7 +115,7 @@ TEST_P(TintedBlit, GivesSdlsPixels) {
         for (int x = 0; x < 40; ++x) row[x] |= 0xff000000;
       }
     }
-    SurfacePtr canvas = randomCanvas(random);
+    SurfacePtr canvas = randomCanvas(kCanvasWidth, kCanvasHeight, random);
     SurfacePtr expected = copyOf(*canvas);
     const bool copied = tint.opaquePicture && tint.tint.a == 255;
     SDL_SetSurfaceBlendMode(picture.get(), copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -227,7 +182,7 @@ TEST(CanvasBlitKernels, AClearShowsOnlyWhereThePicturesOverItLetItThrough) {
   std::mt19937 random(5);
   for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
     SurfacePtr picture = coveringPicture(format, 40, 30, random);
-    SurfacePtr canvas = randomCanvas(random);
+    SurfacePtr canvas = randomCanvas(kCanvasWidth, kCanvasHeight, random);
     SurfacePtr expected = copyOf(*canvas);
     ASSERT_EQ(SDL_FillRect(expected.get(), nullptr, 0xff203040), 0);
     SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
