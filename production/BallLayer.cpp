@@ -89,7 +89,7 @@ void BallLayer::listenForTaps() {
 void BallLayer::update(float dt) {
   engine_.advance(dt);
   faults_.advance(dt);
-  const platform::BigNumber rate = engine_.refresh();
+  const platform::BigNumber& rate = engine_.refresh();
   const int step = tutorialStep();
   tutorial_.runFrameTransitions(step);
   if (engine_.ballStepDue(rate)) genSpriteBalls();
@@ -106,15 +106,16 @@ void BallLayer::update(float dt) {
 }
 
 void BallLayer::showFaultState(int step) {
-  bool anyFault = store().getBool(GameData::KEY_BATTERY_ERROR);
+  const FaultFlags& stored = faults_.flags();
+  bool anyFault = stored.battery;
   for (std::size_t kind = 0; kind < kFaultKinds.size(); ++kind) {
-    const bool broken = store().getBool(kFaultKinds[kind].flagKey);
+    const bool broken = stored.kinds[kind];
     anyFault = anyFault || broken;
     FaultNodes& nodes = layout_.faultNodes(static_cast<int>(kind));
     nodes.animation->setVisible(broken);
     nodes.picture->setVisible(!broken);
   }
-  tutorial_.showHandWhileChimneyBroken(step, store().getBool(GameData::KEY_CH_ERROR));
+  tutorial_.showHandWhileChimneyBroken(step, stored.kinds[kChimney]);
   for (FaultNodes& nodes : layout_.allFaultNodes()) {
     if (nodes.button) nodes.button->setVisible(anyFault);
   }

@@ -39,12 +39,22 @@ void FaultEngine::advance(float dt) {
   autoClear_.advance(dt);
 }
 
-bool FaultEngine::anyFatelError() const {
-  return store().getBool(GameData::KEY_CH_ERROR) || store().getBool(GameData::KEY_WATER_ERROR) ||
-         store().getBool(GameData::KEY_BATTERY_ERROR);
+const FaultFlags& FaultEngine::flags() const {
+  if (flagsWatch_.changed(store())) {
+    for (std::size_t kind = 0; kind < kFaultKinds.size(); ++kind) {
+      flags_.kinds[kind] = store().getBool(kFaultKinds[kind].flagKey);
+    }
+    flags_.battery = store().getBool(GameData::KEY_BATTERY_ERROR);
+  }
+  return flags_;
 }
 
-bool FaultEngine::anyFault() const { return store().getBool(GameData::KEY_MACH_ERROR) || anyFatelError(); }
+bool FaultEngine::anyFatelError() const {
+  const FaultFlags& stored = flags();
+  return stored.kinds[kChimney] || stored.kinds[kWater] || stored.battery;
+}
+
+bool FaultEngine::anyFault() const { return flags().kinds[kMachine] || anyFatelError(); }
 
 void FaultEngine::showError(bool shown) const {
   if (showError_) showError_(shown);

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "platform/services/Audio.h"
 #include "production/FaultTimer.h"
+#include "state/StoreWatch.h"
+
+// The stored fault flags: the kinds with pictures (by FaultIndex) and the battery.
+struct FaultFlags {
+  std::array<bool, 3> kinds{};
+  bool battery = false;
+};
 
 // The machine faults without their pictures: random outbreaks, prevention
 // by a held repair tool, repairs, the automatic end and the looping alarm.
@@ -30,6 +38,8 @@ class FaultEngine {
   bool anyFatelError() const;
   // True during any fault, the machine's included.
   bool anyFault() const;
+  // The stored fault flags, read again only once the store changed; valid until the store changes.
+  const FaultFlags& flags() const;
 
   // On the first frame only: restarts the alarm of a stored fault and sets the fault indicator.
   void restoreStoredFaultsOnce();
@@ -54,4 +64,7 @@ class FaultEngine {
   std::map<std::string, platform::Audio::EffectId> alarms_;
   bool restored_ = false;
   ShowErrorCallback showError_;
+  // Asked several times a frame: the flags as last read, and when.
+  mutable StoreWatch flagsWatch_;
+  mutable FaultFlags flags_;
 };

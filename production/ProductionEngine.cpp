@@ -55,12 +55,22 @@ void ProductionEngine::advance(float dt) {
   tickTimer_ += dt;
 }
 
-BigNumber ProductionEngine::refresh() {
-  BigNumber rate = readStoredNumber(store(), GameData::KEY_TOTAL_BIRTH);
-  balance_ = readStoredNumber(store(), GameData::KEY_TOTAL_BALL);
+const BigNumber& ProductionEngine::refresh() {
+  const bool changed = watch_.changed(store());
+  if (changed) {
+    storedRate_ = readStoredNumber(store(), GameData::KEY_TOTAL_BIRTH);
+    balance_ = readStoredNumber(store(), GameData::KEY_TOTAL_BALL);
+    boostEnd_ = share_boost::savedEnd(store());
+  }
   // The share boost follows the wall clock, even across time in the background.
-  if (share_boost::isBoosting(store(), platform::services().clock().unixSeconds())) rate = rate * 3 / 2;
-  return rate;
+  const std::int64_t now = platform::services().clock().unixSeconds();
+  const bool boosting =
+      share_boost::stateAt(share_boost::endAsOf(boostEnd_, now), now) == share_boost::State::Boosting;
+  if (changed || boosting != boosting_) {
+    rate_ = boosting ? storedRate_ * 3 / 2 : storedRate_;
+    boosting_ = boosting;
+  }
+  return rate_;
 }
 
 bool ProductionEngine::ballStepDue(const BigNumber& rate) {
@@ -88,7 +98,23 @@ std::optional<std::string> ProductionEngine::tickIfDue(const BigNumber& rate) {
 std::optional<std::string> ProductionEngine::runTick(const BigNumber& rate) {
   // The statistic and the balance it explains are saved together.
   const StateChange change;
-  platform::KeyValueStore& saved = change.store();
+  const std::uint64_t before = change.store().revision();
+  // Idle play (no rate, a battery fault, melting an empty stock) ticks ten
+  // times a second over a store that none of its ticks changes.
+  if (idleTick_ && idleTick_->revision == before && idleTick_->rate == rate && idleTick_->balance == balance_) {
+    return idleTick_->label;
+  }
+  std::optional<std::string> label = produce(rate);
+  if (change.store().revision() == before) {
+    idleTick_ = IdleTick{before, rate, balance_, label};
+  } else {
+    idleTick_.reset();
+  }
+  return label;
+}
+
+std::optional<std::string> ProductionEngine::produce(const BigNumber& rate) {
+  platform::KeyValueStore& saved = store();
   const bool chimney = saved.getBool(GameData::KEY_CH_ERROR);
   const bool water = saved.getBool(GameData::KEY_WATER_ERROR);
 

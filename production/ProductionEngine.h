@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/bignum/BigNumber.h"
+#include "state/StoreWatch.h"
 
 // The production engine without any node: the production tick ten times a
 // second, the crediting of amounts (and the melting during a chimney or
 // water fault), tap yields, the share boost and the production statistics.
-// The balance and the rate live in the store and are re-read every frame.
+// The balance and the rate live in the store and are re-read on the first
+// frame after it changed.
 class ProductionEngine {
  public:
   // Told when the balance reaches 15 balls during the tapping lesson (the step has moved on).
@@ -23,8 +26,9 @@ class ProductionEngine {
 
   // Adds a frame's time to the tick and ball-step timers.
   void advance(float dt);
-  // Re-reads the balance and returns the rate producing now: the stored rate, x 3/2 while the share boost lasts.
-  platform::BigNumber refresh();
+  // Re-reads the balance once the store changed and returns the rate producing
+  // now: the stored rate, x 3/2 while the share boost lasts. Valid until the next call.
+  const platform::BigNumber& refresh();
   // True when the pool is due a ball step at this rate; restarts the step timer then.
   bool ballStepDue(const platform::BigNumber& rate);
   // Runs the production tick once more than 0.1 s has passed; returns the rate label's new text, if any.
@@ -43,6 +47,25 @@ class ProductionEngine {
   const platform::BigNumber& balance() const { return balance_; }
 
  private:
+  // A tick that changed nothing stored, and what it ran on: the same tick
+  // over the same store changes nothing either, and shows the same label.
+  struct IdleTick {
+    std::uint64_t revision;
+    platform::BigNumber rate;
+    platform::BigNumber balance;
+    std::optional<std::string> label;
+  };
+
+  // The tick itself: credits or melts one tick's amount, counts it, and returns the label's text.
+  std::optional<std::string> produce(const platform::BigNumber& rate);
+
+  StoreWatch watch_;
+  platform::BigNumber storedRate_;
+  // The end of the share boost as saved.
+  std::int64_t boostEnd_ = 0;
+  bool boosting_ = false;
+  platform::BigNumber rate_;
+  std::optional<IdleTick> idleTick_;
   platform::BigNumber balance_;
   // The balance the pool last followed at a slow rate.
   platform::BigNumber shownBalance_;

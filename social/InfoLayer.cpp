@@ -148,6 +148,8 @@ void InfoLayer::update(float) { update_disp(); }
 
 void InfoLayer::update_disp() {
   const platform::KeyValueStore& store = platform::services().store();
+  // Every figure comes from the store: unchanged, it shows what it showed.
+  if (!watch_.changed(store)) return;
   bool changed = false;
   for (std::size_t row = 0; row < kRows.size(); ++row) {
     std::string source = sourceText(store, kRows[row]);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
+#include "state/StoreWatch.h"
 
 namespace platform {
 class Button;
@@ -25,7 +26,7 @@ class InfoLayer : public platform::Layer {
   ~InfoLayer() override;
   bool init() override;
 
-  // Re-reads the seven figures and shows them; takes no lock and writes nothing.
+  // Re-reads the seven figures and shows them once the store changed; takes no lock and writes nothing.
   void update_disp();
   // Refreshes the figures on every frame, shown or not.
   void update(float dt) override;
@@ -51,5 +52,7 @@ class InfoLayer : public platform::Layer {
   std::array<platform::Label*, ROW_COUNT> valueLabels_{};
   // What each figure on screen was made from; none before the first refresh.
   std::array<std::optional<std::string>, ROW_COUNT> shownSources_{};
+  // When the figures were last read.
+  StoreWatch watch_;
   platform::Button* link_ = nullptr;
 };

@@ -116,7 +116,12 @@ bool ShareDialog::init() {
 
 void ShareDialog::update(float) {
   const std::int64_t at = now();
-  const std::int64_t end = share_boost::storedEnd(platform::services().store(), at);
+  const platform::KeyValueStore& store = platform::services().store();
+  // Both checks run, so the watch always holds the revision last shown.
+  const bool storeChanged = watch_.changed(store);
+  if (!storeChanged && at == shownAt_) return;
+  shownAt_ = at;
+  const std::int64_t end = share_boost::storedEnd(store, at);
   statusLabel_->setString(statusText(end, at));
   const bool ready = share_boost::stateAt(end, at) == share_boost::State::Ready;
   facebookButton_->setEnabled(ready);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
+#include "state/StoreWatch.h"
 
 namespace platform {
 class Button;
@@ -50,4 +52,7 @@ class ShareDialog : public platform::Layer {
   platform::Button* facebookButton_ = nullptr;
   platform::Button* lineButton_ = nullptr;
   bool waitingForLine_ = false;
+  // When the status was last shown: it changes only with the second or the store.
+  StoreWatch watch_;
+  std::int64_t shownAt_ = 0;
 };

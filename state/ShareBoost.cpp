@@ -32,19 +32,20 @@ std::int64_t parseEnd(const std::string& text) {
 
 }  // namespace
 
+std::int64_t savedEnd(const platform::KeyValueStore& store) {
+  return parseEnd(store.getString(GameData::KEY_SHARE_POWER, "0"));
+}
+
+std::int64_t endAsOf(std::int64_t saved, std::int64_t now) { return saved - now > BOOST_SECONDS ? 0 : saved; }
+
 std::int64_t storedEnd(const platform::KeyValueStore& store, std::int64_t now) {
-  const std::int64_t end = parseEnd(store.getString(GameData::KEY_SHARE_POWER, "0"));
-  return end - now > BOOST_SECONDS ? 0 : end;
+  return endAsOf(savedEnd(store), now);
 }
 
 State stateAt(std::int64_t end, std::int64_t now) {
   if (now < end) return State::Boosting;
   if (now - end < COOL_DOWN_SECONDS) return State::CoolingDown;
   return State::Ready;
-}
-
-bool isBoosting(const platform::KeyValueStore& store, std::int64_t now) {
-  return stateAt(storedEnd(store, now), now) == State::Boosting;
 }
 
 void start(platform::KeyValueStore& store, std::int64_t now) {

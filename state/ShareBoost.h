@@ -14,15 +14,16 @@ constexpr std::int64_t COOL_DOWN_SECONDS = 600;
 
 enum class State { Ready, Boosting, CoolingDown };
 
-// The stored end of the boost, read strictly: anything but plain decimal
-// digits within the 64-bit range (logged once) is no boost, and so is an end
-// more than one boost ahead of now, which only a clock set back can leave.
-// 0 when there is none.
+// The end of the boost as saved, read strictly: anything but plain decimal
+// digits within the 64-bit range (logged once) is no boost. 0 when there is none.
+std::int64_t savedEnd(const platform::KeyValueStore& store);
+// The saved end as it stands at now: an end more than one boost ahead of now,
+// which only a clock set back can leave, is no boost either (0).
+std::int64_t endAsOf(std::int64_t saved, std::int64_t now);
+// The stored end of the boost as it stands at now: endAsOf(savedEnd(store), now).
 std::int64_t storedEnd(const platform::KeyValueStore& store, std::int64_t now);
 // Where a boost ending at end stands at now.
 State stateAt(std::int64_t end, std::int64_t now);
-// True while the stored boost runs.
-bool isBoosting(const platform::KeyValueStore& store, std::int64_t now);
 // Stores the end of a boost that starts now.
 void start(platform::KeyValueStore& store, std::int64_t now);
 

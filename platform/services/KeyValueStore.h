@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ class KeyValueStore {
   // old entry aside. True the first time since the key was last set, so the
   // caller logs its own line once. Const: no entry changes.
   virtual bool noteUnreadable(std::string_view key) const = 0;
+
+  // A number that moves on with every set that changes an entry, never the
+  // same in two stores: while it stays put, every getter answers as before.
+  virtual std::uint64_t revision() const = 0;
 
   // Opens a transaction: until the matching commitTransaction() every set is
   // seen by the getters at once and reaches the save together with the

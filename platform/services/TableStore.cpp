@@ -1,8 +1,16 @@
 #include "platform/services/TableStore.h"
 
+#include <atomic>
+
 #include "platform/services/Log.h"
 
 namespace platform {
+
+std::uint64_t TableStore::nextRevision() {
+  // Counted across stores, so a screen that looked at one store never takes another for it.
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 std::string TableStore::getString(std::string_view key, std::string_view defaultValue) const {
   const StoredValue* value = table_.find(key);
@@ -90,6 +98,7 @@ void TableStore::set(std::string_view key, StoredValue value) {
     if (const auto noted = reported_.find(key); noted != reported_.end()) reported_.erase(noted);
   }
   table_.set(key, std::move(value));
+  revision_ = nextRevision();
   if (!changed_.contains(key)) changed_.emplace(key);
   if (depth_ > 0) return;
   save(changed_);

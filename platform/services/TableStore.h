@@ -26,6 +26,8 @@ class TableStore : public KeyValueStore {
 
   bool noteUnreadable(std::string_view key) const final;
 
+  std::uint64_t revision() const final { return revision_; }
+
   void beginTransaction() final;
   void commitTransaction() final;
 
@@ -41,10 +43,16 @@ class TableStore : public KeyValueStore {
   // key replaces it; it reaches the save with that set's transaction.
   virtual void keepUnreadable(std::string_view key, const std::string& text) = 0;
 
-  ValueTable& table() { return table_; }
+  // Any entry may change through it, so it moves the revision on.
+  ValueTable& table() {
+    revision_ = nextRevision();
+    return table_;
+  }
   const ValueTable& table() const { return table_; }
 
  private:
+  // The next revision of all the stores of the program.
+  static std::uint64_t nextRevision();
   // A set that leaves the table as it is, so there is nothing to save.
   bool unchangedBy(std::string_view key, const StoredValue& value) const;
   void set(std::string_view key, StoredValue value);
@@ -52,6 +60,7 @@ class TableStore : public KeyValueStore {
   bool firstReport(std::string_view key) const;
 
   ValueTable table_;
+  std::uint64_t revision_ = nextRevision();
   // Keys set in the open transaction, saved when the outermost one closes.
   KeySet changed_;
   int depth_ = 0;

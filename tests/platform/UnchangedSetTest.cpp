@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,7 +12,8 @@
 
 // A set of the value an entry already holds changes nothing, so it saves
 // nothing: idle play sets the balance to itself ten times a second. Every set
-// that changes an entry is saved as before, with the others of its transaction.
+// that changes an entry is saved as before, with the others of its transaction,
+// and moves the store's revision on, which screens watch to skip re-reading.
 
 namespace {
 
@@ -74,6 +76,24 @@ TEST(UnchangedSet, ATransactionSavesItsChangedEntriesTogetherAndNoneWhenNothingC
   store.commitTransaction();
   EXPECT_EQ(store.savedTransactions(), before + 1);
   EXPECT_EQ(store.lastSavedKeys(), (std::set<std::string, std::less<>>{"auto_ball", "mech_error", "total_ball"}));
+}
+
+TEST(UnchangedSet, LeavesTheRevisionWhereAChangeMovesItOn) {
+  MemoryStore store;
+  MemoryStore other;
+  EXPECT_NE(store.revision(), other.revision()) << "two stores never share a revision";
+  store.setString("total_ball", "500");
+  const std::uint64_t changed = store.revision();
+  store.setString("total_ball", "500");
+  EXPECT_EQ(store.getString("total_ball"), "500");
+  EXPECT_EQ(store.revision(), changed) << "an unchanged set and a read";
+  store.beginTransaction();
+  store.setString("total_ball", "510");
+  EXPECT_NE(store.revision(), changed) << "seen at once inside a transaction, as the getters see it";
+  store.commitTransaction();
+  const std::uint64_t committed = store.revision();
+  other.setString("total_ball", "1");
+  EXPECT_EQ(store.revision(), committed) << "another store's change";
 }
 
 TEST(UnchangedSet, StillWritesTheChangesOfASaveThatFailed) {

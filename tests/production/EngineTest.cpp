@@ -74,6 +74,38 @@ TEST_F(Engine, TheShareBoostRaisesTheRateByHalfUntilItsEnd) {
   EXPECT_EQ(engine.refresh(), BigNumber(1000)) << "the boost ends at its stored second";
 }
 
+TEST_F(Engine, TheRateFollowsEveryChangeOfTheStoreAndTheClockBetweenFrames) {
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "1000");
+  ProductionEngine engine;
+  EXPECT_EQ(engine.refresh(), BigNumber(1000));
+  app.store.setString(GameData::KEY_SHARE_POWER, std::to_string(app.clock.now + 180));
+  EXPECT_EQ(engine.refresh(), BigNumber(1500)) << "a share completed";
+  app.store.setString(GameData::KEY_TOTAL_BIRTH, "2000");
+  EXPECT_EQ(engine.refresh(), BigNumber(3000)) << "a flavour bought during the boost";
+  app.clock.now += 180;
+  EXPECT_EQ(engine.refresh(), BigNumber(2000)) << "the boost ran out with the store unchanged";
+  setBalance(700);
+  engine.refresh();
+  EXPECT_EQ(engine.balance(), BigNumber(700));
+}
+
+TEST_F(Engine, AnIdleTickRunsAgainInFullOnceTheStoreOrTheRateChanged) {
+  setBalance(500);
+  ProductionEngine engine;
+  engine.refresh();
+  EXPECT_EQ(engine.runTick(BigNumber()), std::optional<std::string>("0.0/秒"));
+  EXPECT_EQ(engine.runTick(BigNumber()), std::optional<std::string>("0.0/秒"));
+  EXPECT_EQ(engine.runTick(BigNumber(100)), std::optional<std::string>("10.0/秒"));
+  EXPECT_EQ(balance(), BigNumber(600));
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, true);
+  EXPECT_EQ(engine.runTick(BigNumber(100)), std::optional<std::string>("0.0/秒"));
+  EXPECT_EQ(engine.runTick(BigNumber(100)), std::optional<std::string>("0.0/秒"));
+  app.store.setBool(GameData::KEY_BATTERY_ERROR, false);
+  EXPECT_EQ(engine.runTick(BigNumber(100)), std::optional<std::string>("10.0/秒"));
+  EXPECT_EQ(balance(), BigNumber(700));
+  EXPECT_EQ(readStoredNumber(app.store, GameData::KEY_AUTO_BALL), BigNumber(200));
+}
+
 TEST_F(Engine, AMeltingTickOfAnEmptyStockCountsAndShowsNothing) {
   app.store.setBool(GameData::KEY_CH_ERROR, true);
   ProductionEngine engine;
