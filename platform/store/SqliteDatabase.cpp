@@ -27,6 +27,13 @@ int waitWhileBusy(void*, int tries) {
   return 1;
 }
 
+// The page size of a save. A set writes its page, with a frame header, to
+// the write-ahead log and checksums it, so the page is the cost of a set:
+// 4 096 bytes (SQLite's default) made every set copy, checksum and write four
+// times what this does, while the game's few hundred bytes of entries fill a
+// handful of these pages.
+constexpr int kPageSize = 1024;
+
 bool meansDamage(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
@@ -98,6 +105,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   // Checked before anything writes, so a damaged file is moved aside exactly as it was found.
   checkIntegrity();
   checkTableShape();
+  // Takes effect for a new file only; usePageSize() rewrites an older one.
+  execute(("PRAGMA page_size=" + std::to_string(kPageSize)).c_str());
   execute("PRAGMA journal_mode=WAL");
   // NORMAL: a commit is written to the WAL file before the setter returns, but
   // fsync happens only at checkpoints. The operating system keeps written data
@@ -189,6 +198,34 @@ std::optional<std::string> SqliteDatabase::whyNotWritable() {
   if (code != SQLITE_DONE) return std::string(sqlite3_errstr(code)) + ": another program holds it";
   rollback();
   return std::nullopt;
+}
+
+std::optional<std::string> SqliteDatabase::usePageSize() {
+  if (pageSize() == kPageSize) return std::nullopt;
+  std::optional<std::string> failure;
+  try {
+    // Only a file out of WAL mode takes a new page size, through VACUUM. A
+    // rollback journal synced in full keeps the old file whole if the machine
+    // stops halfway.
+    execute("PRAGMA synchronous=FULL");
+    execute("PRAGMA journal_mode=DELETE");
+    execute(("PRAGMA page_size=" + std::to_string(kPageSize)).c_str());
+    execute("VACUUM");
+    if (const int size = pageSize(); size != kPageSize) failure = "the pages stayed " + std::to_string(size) + " bytes";
+  } catch (const SqliteError& error) {
+    failure = error.what();
+  }
+  // Back as the constructor left it, whatever happened; a file that cannot
+  // return to WAL mode throws, like one that cannot be opened.
+  execute("PRAGMA journal_mode=WAL");
+  execute("PRAGMA synchronous=NORMAL");
+  return failure;
+}
+
+int SqliteDatabase::pageSize() const {
+  const Statement query = prepare("PRAGMA page_size");
+  if (sqlite3_step(query.get()) != SQLITE_ROW) fail("cannot read the page size", sqlite3_errcode(connection_.get()));
+  return sqlite3_column_int(query.get(), 0);
 }
 
 ValueTable SqliteDatabase::loadAll() const {

@@ -65,6 +65,14 @@ class SqliteDatabase {
   // its write lock), found without changing it; nothing when it can.
   std::optional<std::string> whyNotWritable();
 
+  // Rewrites a file made with other pages than the store's own (older saves,
+  // their backups) with the store's small pages, so that a set writes little;
+  // needs to be the only connection to the file. Why it could not, when it
+  // could not: the file then stays as it was, still in WAL mode.
+  std::optional<std::string> usePageSize();
+  // The file's page size in bytes.
+  int pageSize() const;
+
   // Starts a write transaction.
   void begin();
   // Inserts or replaces one entry inside the transaction.

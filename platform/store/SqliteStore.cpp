@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // The log's length in frames (pages) that asks for a checkpoint: SQLite's own
-// default, about 4 MB.
+// default, about 1 MB with the store's pages.
 constexpr int kCheckpointFrames = 1000;
 // The frames after which a log still that long asks again.
 constexpr int kCheckpointRetryFrames = 100;
@@ -76,6 +76,9 @@ void SqliteStore::openFile() {
   if (const auto reason = database->whyNotWritable()) {
     logReadOnly(reason->c_str());
     return;
+  }
+  if (const auto failure = database->usePageSize()) {
+    log("store: cannot rewrite %s with smaller pages (%s); it keeps its pages", file_.c_str(), failure->c_str());
   }
   database_ = std::move(database);
   checkpointer_ = std::make_unique<WalCheckpointer>(file_);

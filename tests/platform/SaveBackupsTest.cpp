@@ -161,8 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadBackup{"CorruptPage",
                               [](const fs::path& file) {
                                 std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-                                out.seekp(4096);
-                                out << std::string(4096, '\xA5');
+                                // The second page, at the page size the file's header gives (bytes 16 and 17).
+                                char size[2];
+                                out.seekg(16);
+                                out.read(size, 2);
+                                const int pageSize = (static_cast<unsigned char>(size[0]) << 8) |
+                                                     static_cast<unsigned char>(size[1]);
+                                out.seekp(pageSize);
+                                out << std::string(static_cast<size_t>(pageSize), '\xA5');
                               }},
                     BadBackup{"UnreadableBalance",
                               [](const fs::path& file) {

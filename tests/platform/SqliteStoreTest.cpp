@@ -357,6 +357,67 @@ TEST(SqliteStore, ASaveLockedByAnotherProgramAtStartIsPlayedFromMemoryAndNeverWr
   EXPECT_EQ(reopened.getString("total_ball"), "12345600");
 }
 
+// A save as an earlier game made it: SQLite's default 4 096-byte pages, in
+// WAL mode, with an entry the game had kept in the damaged table.
+void writeSaveWithLargePages(const fs::path& file) {
+  RawDatabase raw(file);
+  raw.execute("PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+              "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+              "CREATE TABLE damaged(key TEXT NOT NULL, value TEXT NOT NULL, \"when\" TEXT NOT NULL);"
+              "INSERT INTO kv VALUES('total_ball', '98765400'), ('tutorial_step', 15);"
+              "INSERT INTO damaged VALUES('fix_mach', '2x', '2026-12-01 10:00:00');");
+}
+
+long long logBytes(const fs::path& folder) { return static_cast<long long>(fs::file_size(folder / "store.db-wal")); }
+
+TEST(SqliteStore, RewritesASaveWithLargePagesSoASetWritesASmallFrameAndKeepsEveryEntry) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "store.db";
+  writeSaveWithLargePages(file);
+  {
+    LogCapture log;
+    SqliteStore store(temp.path());
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    EXPECT_EQ(store.getString("total_ball"), "98765400");
+    EXPECT_EQ(store.getInteger("tutorial_step"), 15);
+    store.setString("total_ball", "98765401");
+    const long long before = logBytes(temp.path());
+    for (int set = 2; set <= 11; ++set) store.setString("total_ball", "987654" + std::to_string(set));
+    // A frame is its page and a 24-byte header: ten sets wrote ten small frames, not ten of 4 KB.
+    EXPECT_EQ(logBytes(temp.path()) - before, 10 * (1024 + 24));
+  }
+  RawDatabase raw(file);  // what an earlier game or the sqlite3 shell opens
+  EXPECT_EQ(raw.queryText("PRAGMA page_size"), "1024");
+  EXPECT_EQ(raw.queryText("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(raw.queryText("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)"),
+            "total_ball=98765411,tutorial_step=15");
+  EXPECT_EQ(raw.queryText("SELECT key || '=' || value || '@' || \"when\" FROM damaged"),
+            "fix_mach=2x@2026-12-01 10:00:00");
+}
+
+TEST(SqliteStore, ASaveAnotherProgramIsReadingKeepsItsLargePagesAndIsStillSaved) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "store.db";
+  writeSaveWithLargePages(file);
+  LogCapture log;
+  {
+    RawDatabase reader(file);
+    reader.execute("BEGIN");
+    EXPECT_EQ(reader.queryText("SELECT count(*) FROM kv"), "2");
+    SqliteStore store(temp.path());
+    EXPECT_TRUE(store.persistent());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("cannot rewrite"), std::string::npos) << log.lines()[0];
+    store.setString("total_ball", "98765401");
+    reader.execute("COMMIT");
+  }
+  SqliteStore reopened(temp.path());  // rewritten now that nobody else reads it
+  EXPECT_EQ(reopened.getString("total_ball"), "98765401");
+  EXPECT_EQ(RawDatabase(file).queryText("PRAGMA page_size"), "1024");
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 // Ways of making any save file impossible, which work even for root.
 struct Unusable {
   const char* name;

@@ -26,8 +26,8 @@ using platform::SqliteStore;
 
 // Three times the log's length that asks for a copy.
 constexpr int kSets = 3000;
-// A frame of the log: a page of 4 096 bytes and its header.
-constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+// A frame of the log: a page of the save's 1 024 bytes and its header.
+constexpr std::uintmax_t kFrameBytes = 1024 + 24;
 
 std::string balanceAt(int set) { return std::to_string(set) + "00"; }
 
