@@ -75,7 +75,8 @@ class SqliteDatabase {
 
   // Starts a write transaction.
   void begin();
-  // Inserts or replaces one entry inside the transaction.
+  // Inserts or replaces one entry: inside the open transaction, or as a
+  // transaction of its own when none is open.
   void put(std::string_view key, const StoredValue& value);
   // Adds the text of an unreadable entry to the damaged table inside the transaction.
   void keepDamaged(std::string_view key, std::string_view text);

@@ -1,5 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
+#include <algorithm>
+
 #include "platform/services/Log.h"
 #include "platform/store/DamagedFile.h"
 #include "platform/store/SaveBackups.h"
@@ -109,13 +111,18 @@ void SqliteStore::save(const KeySet& keys) {
   // Entries that failed earlier ride along in the same transaction, so the
   // file catches up as soon as writing works again.
   try {
-    database_->begin();
+    // A lone entry (the balance, ten times a second) is one statement that is
+    // a transaction of its own: no BEGIN and COMMIT to run besides it.
+    const bool alone = keys.size() == 1 && unreadable_.empty() &&
+                       std::all_of(unsaved_.begin(), unsaved_.end(),
+                                   [&keys](const std::string& waiting) { return keys.contains(waiting); });
+    if (!alone) database_->begin();
     for (const auto& [key, text] : unreadable_) database_->keepDamaged(key, text);
     for (const std::string& key : keys) database_->put(key, *table().find(key));
     for (const std::string& waiting : unsaved_) {
       if (!keys.contains(waiting)) database_->put(waiting, *table().find(waiting));
     }
-    database_->commit();
+    if (!alone) database_->commit();
   } catch (const SqliteError& error) {
     database_->rollback();
     // One line when saving starts failing, not one per set: the balance is set ten times a second.
