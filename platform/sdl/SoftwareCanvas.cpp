@@ -1,11 +1,10 @@
 #include "platform/sdl/SoftwareCanvas.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "platform/core/Stage.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SurfacePng.h"
 #include "platform/services/Log.h"
 
 namespace platform {
@@ -44,11 +43,7 @@ Color4B SoftwareCanvas::pixelAt(int x, int y) {
 bool SoftwareCanvas::savePng(const std::string& path) {
   if (!renderer_) return false;
   SDL_RenderFlush(renderer_.get());
-  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
-    log("cannot write screenshot %s: %s", path.c_str(), IMG_GetError());
-    return false;
-  }
-  return true;
+  return savePngInPlace(*surface_, path);
 }
 
 }  // namespace platform

@@ -89,7 +89,7 @@ std::optional<std::string> fileProblem(const std::string& path) {
 TtfTextShaper::TtfTextShaper(FontLocation font) : location_(std::move(font)) {}
 
 TtfTextShaper::~TtfTextShaper() {
-  for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+  if (font_) TTF_CloseFont(font_);
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -99,7 +99,7 @@ bool TtfTextShaper::startEngine() {
 }
 
 std::optional<std::string> TtfTextShaper::openProblem() {
-  if (fonts_.contains(kCheckSize)) return std::nullopt;
+  if (font_) return std::nullopt;
   if (auto problem = fileProblem(location_.path)) return problem;
   if (!startEngine()) return std::string("the font engine does not start (") + TTF_GetError() + ")";
   TTF_Font* first = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, 0);
@@ -112,26 +112,41 @@ std::optional<std::string> TtfTextShaper::openProblem() {
   }
   TTF_Font* font = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, location_.faceIndex);
   if (!font) return "its face " + std::to_string(location_.faceIndex) + " cannot be read (" + TTF_GetError() + ")";
-  fonts_.emplace(kCheckSize, font);
+  font_ = font;
+  fontSize_ = kCheckSize;
   return std::nullopt;
 }
 
 _TTF_Font* TtfTextShaper::fontFor(float pixelSize) {
   const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
-  if (auto found = fonts_.find(size); found != fonts_.end()) return found->second;
+  if (!font_ && !openFont(size)) return nullptr;
+  // Sizes share one open face: a face of a CJK font holds about a megabyte of tables.
+  if (size != fontSize_) {
+    if (TTF_SetFontSize(font_, size) != 0) {
+      if (!reportedFailure_) log("text: cannot set font \"%s\" to %d pixels: %s", location_.path.c_str(), size,
+                                 TTF_GetError());
+      reportedFailure_ = true;
+      return nullptr;
+    }
+    fontSize_ = size;
+  }
+  return font_;
+}
+
+bool TtfTextShaper::openFont(int pixelSize) {
   if (!startEngine()) {
     if (!reportedFailure_) log("text: cannot start the font engine: %s", TTF_GetError());
     reportedFailure_ = true;
-    return nullptr;
+    return false;
   }
-  TTF_Font* font = TTF_OpenFontIndex(location_.path.c_str(), size, location_.faceIndex);
-  if (!font) {
+  font_ = TTF_OpenFontIndex(location_.path.c_str(), pixelSize, location_.faceIndex);
+  if (!font_) {
     if (!reportedFailure_) log("text: cannot open font \"%s\": %s", location_.path.c_str(), TTF_GetError());
     reportedFailure_ = true;
-    return nullptr;
+    return false;
   }
-  fonts_.emplace(size, font);
-  return font;
+  fontSize_ = pixelSize;
+  return true;
 }
 
 int TtfTextShaper::lineWidth(_TTF_Font* font, const std::string& line) const {

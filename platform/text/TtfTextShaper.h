@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +16,7 @@ namespace platform {
 // window, so tests measure labels with the same font as the game.
 class TtfTextShaper : public TextShaper {
  public:
-  // Opens the font lazily per size; a font that cannot be opened measures every text as empty.
+  // Opens the font lazily; a font that cannot be opened measures every text as empty.
   explicit TtfTextShaper(FontLocation font);
   ~TtfTextShaper() override;
 
@@ -34,13 +33,18 @@ class TtfTextShaper : public TextShaper {
  private:
   // Starts SDL_ttf once; false when it cannot start.
   bool startEngine();
+  // The font set to pixelSize; null (logged once) when it cannot be opened or sized.
   _TTF_Font* fontFor(float pixelSize);
+  // Opens the font at pixelSize; false (logged once) when it cannot.
+  bool openFont(int pixelSize);
   int lineWidth(_TTF_Font* font, const std::string& line) const;
 
   FontLocation location_;
   bool ttfStarted_ = false;
   bool reportedFailure_ = false;
-  std::map<int, _TTF_Font*> fonts_;
+  // The one open face, set to the size last asked for.
+  _TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
 };
 
 }  // namespace platform
