@@ -39,6 +39,8 @@ class Texture {
   // The decoded pixels, decoded now on first use; null when the loader only
   // read the picture's size or decoding failed (tried once).
   const std::shared_ptr<const PixelData>& pixels() const;
+  // True when pixels() would decode them now: not decoded (or let go), and not tried and failed.
+  bool needsDecoding() const { return !pixels_ && decoder_ && !decodeFailed_; }
   // Forgets the decoded pixels of a picture that can decode them again, once
   // the renderer keeps its own copy; pixels() decodes them anew if asked.
   void releasePixels() const;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/core/Texture.h"
 
@@ -49,6 +50,18 @@ SurfacePtr scaledPicture(const PixelData& pixels, const SDL_Rect& source, bool r
   SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScaledPictureFormat));
   if (!scaled || SDL_SoftStretchLinear(picked.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
   return scaled;
+}
+
+SurfacePtr cutOut(const PixelData& pixels, const SDL_Rect& area) {
+  if (area.w <= 0 || area.h <= 0) return nullptr;
+  SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!cut) return nullptr;
+  const std::size_t pitch = static_cast<std::size_t>(pixels.width) * 4;
+  for (int y = 0; y < area.h; ++y) {
+    const std::uint8_t* from = pixels.rgba.data() + static_cast<std::size_t>(area.y + y) * pitch + area.x * 4;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(rowOf(*cut, y)), from, static_cast<std::size_t>(area.w) * 4);
+  }
+  return cut;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/core/Texture.h"
 #include "platform/core/View.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/RendererTexture.h"
 #include "platform/sdl/ScaledCopies.h"
+#include "platform/sdl/TextureUpload.h"
 #include "platform/services/Log.h"
 
 namespace platform {
@@ -75,23 +77,13 @@ bool inside(const SDL_Rect& area, const PixelData& pixels) {
 
 }  // namespace
 
-// A picture drawn by one SDL renderer: its upload, made when SDL first draws
-// it, its spans, made when a canvas first blits it, and the copies scaled for it.
-struct TextureUpload {
-  std::weak_ptr<SDL_Renderer> owner;
-  std::shared_ptr<const PixelData> pixels;
-  bool opaque;
-  std::optional<RendererTexture> texture;
-  std::optional<PictureSpans> spans;
-  ScaledCopies scaled;
-};
-
 SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float outputScale)
     : renderer_(std::move(renderer)), view_(view), outputScale_(outputScale), software_(isSoftware(renderer_.get())) {}
 
 SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view)
     : SdlRenderer(std::move(canvasRenderer), view) {
   if (software_ && blittable(frame.canvas())) frame_ = &frame;
+  deferring_ = frame_ != nullptr;
   applyClip();
 }
 
@@ -118,31 +110,36 @@ TextureUpload* SdlRenderer::uploadFor(const Texture& texture) const {
   return nullptr;
 }
 
-TextureUpload* SdlRenderer::uploaded(const Texture& texture) {
-  if (TextureUpload* existing = uploadFor(texture)) return existing;
+TextureUpload& SdlRenderer::uploaded(const Texture& texture) {
+  if (TextureUpload* existing = uploadFor(texture)) return *existing;
   std::any& slot = texture.backendData();
   slot.reset();
-  if (!texture.pixels()) return nullptr;
+  // Nothing is decoded yet: a canvas may draw only copies of the picture's areas.
   auto upload = std::make_shared<TextureUpload>();
   upload->owner = renderer_;
-  // A canvas blits from the pixels themselves; other renderers keep their own copy.
-  if (frame_) upload->pixels = texture.pixels();
-  upload->opaque = isOpaque(*texture.pixels());
   slot = upload;
-  return upload.get();
+  return *upload;
 }
 
 SDL_Texture* SdlRenderer::sdlTextureOf(TextureUpload& upload, const Texture& texture) {
   if (upload.texture) return upload.texture->get();
+  if (!texture.pixels()) return nullptr;
   SDL_Texture* made = uploadPixels(renderer_.get(), *texture.pixels());
   if (!made) {
     log("cannot upload picture %s: %s", texture.name().c_str(), SDL_GetError());
     return nullptr;
   }
   upload.texture.emplace(renderer_, made);
+  upload.opaque = isOpaque(*texture.pixels());
   // A graphics card's upload is drawn at every size, so it is the one copy of the picture kept.
   if (!software_) texture.releasePixels();
   return made;
+}
+
+bool SdlRenderer::makeMissingCopies() {
+  deferring_ = false;
+  missing_.make();
+  return std::exchange(drawAgain_, false);
 }
 
 void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) {
@@ -154,19 +151,24 @@ void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect,
   const SDL_Rect pixels = wholePixels(target);
   // A picture wholly outside a canvas's clip is not even decoded.
   if (frame_ && !SDL_HasIntersection(&pixels, &canvasClip_)) return;
-  TextureUpload* upload = uploaded(*region.texture);
-  if (!upload) return;
-  const SDL_BlendMode blend = upload->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  TextureUpload& upload = uploaded(*region.texture);
   if (software_) {
     if (pixels.w <= 0 || pixels.h <= 0) return;
-    if (drawScaledCopy(*upload, region, pixels, tint, blend) || blitAtOwnSize(*upload, region, pixels, tint)) return;
+    if (drawFromCopy(upload, region, pixels, tint)) return;
+    // Pictures drawn whole are decoded when the frame is drawn again, once
+    // the sheets decoded for copies have been let go, so no two overlap.
+    if (deferring_ && region.texture->needsDecoding()) {
+      drawAgain_ = true;
+      return;
+    }
+    if (blitAtOwnSize(upload, region, pixels, tint)) return;
     target = {static_cast<float>(pixels.x), static_cast<float>(pixels.y), static_cast<float>(pixels.w),
               static_cast<float>(pixels.h)};
   }
-  SDL_Texture* texture = sdlTextureOf(*upload, *region.texture);
+  SDL_Texture* texture = sdlTextureOf(upload, *region.texture);
   if (!texture) return;
   beforeSdlDraw();
-  prepare(texture, tint, blend);
+  prepare(texture, tint, upload.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect source = storedArea(region);
   if (!region.rotated) {
     SDL_RenderCopyF(renderer_.get(), texture, &source, &target);
@@ -181,19 +183,38 @@ void SdlRenderer::drawRegion(const TextureRegion& region, const Rect& worldRect,
   SDL_RenderCopyExF(renderer_.get(), texture, &source, &turned, -90.0, nullptr, SDL_FLIP_NONE);
 }
 
-bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels,
-                                 Color4B tint, SDL_BlendMode blend) {
+bool SdlRenderer::drawsFromCopy(const TextureRegion& region, const SDL_Rect& pixels) const {
   const SDL_Rect source = storedArea(region);
-  // An upright picture at its own size is a plain blit of the upload already.
-  if (!region.rotated && source.w == pixels.w && source.h == pixels.h) return false;
-  const PixelData* picture = region.texture->pixels().get();
-  if (!picture) return false;
-  const std::shared_ptr<ScaledCopies::Copy> copy =
-      upload.scaled.copyOf(*picture, {source, region.rotated, pixels.w, pixels.h});
+  if (region.rotated || source.w != pixels.w || source.h != pixels.h) return true;
+  // An upright area at its own size: a canvas cuts a sheet's area out, so the
+  // sheet need not stay decoded; a whole picture is blitted as it is.
+  const Texture& texture = *region.texture;
+  const SDL_Rect whole{0, 0, texture.pixelWidth(), texture.pixelHeight()};
+  const bool isWhole = source.x == 0 && source.y == 0 && source.w == whole.w && source.h == whole.h;
+  SDL_Rect inside;
+  return frame_ && !isWhole && SDL_IntersectRect(&source, &whole, &inside) && SDL_RectEquals(&inside, &source);
+}
+
+bool SdlRenderer::drawFromCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels,
+                               Color4B tint) {
+  if (!drawsFromCopy(region, pixels)) return false;
+  const ScaledCopyKey key{storedArea(region), region.rotated, pixels.w, pixels.h};
+  std::shared_ptr<ScaledCopies::Copy> copy = upload.scaled.find(key);
+  if (!copy) {
+    if (deferring_ && region.texture->needsDecoding()) {
+      // Made with the frame's other copies of this picture from one decode, then drawn again.
+      missing_.add(*region.texture, upload, key);
+      drawAgain_ = true;
+      return true;
+    }
+    const PixelData* picture = region.texture->pixels().get();
+    if (!picture) return false;
+    copy = upload.scaled.copyOf(*picture, key);
+  }
   if (!copy) return false;
   if (frame_) {
     const SDL_Surface& scaled = *copy->picture;
-    frame_->blit(canvasClip_, {static_cast<const std::uint32_t*>(scaled.pixels), scaled.pitch, false, &copy->spans, copy},
+    frame_->blit(canvasClip_, {static_cast<const std::uint32_t*>(scaled.pixels), scaled.pitch, copy->abgr, &copy->spans, copy},
                  {0, 0, scaled.w, scaled.h}, {pixels.x, pixels.y}, tint);
     return true;
   }
@@ -201,7 +222,7 @@ bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& reg
   if (!texture) return false;
   beforeSdlDraw();
   // A sheet as a whole has transparent pixels, but many of its areas have none.
-  prepare(texture, tint, copy->spans.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : blend);
+  prepare(texture, tint, copy->spans.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_.get(), texture, nullptr, &pixels);
   return true;
 }
@@ -209,11 +230,11 @@ bool SdlRenderer::drawScaledCopy(TextureUpload& upload, const TextureRegion& reg
 bool SdlRenderer::blitAtOwnSize(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels,
                                 Color4B tint) {
   const SDL_Rect source = storedArea(region);
+  if (!frame_ || region.rotated || source.w != pixels.w || source.h != pixels.h) return false;
+  // A canvas blits from the pixels themselves.
+  if (!upload.pixels) upload.pixels = region.texture->pixels();
   const PixelData* picture = upload.pixels.get();
-  if (!frame_ || region.rotated || !picture || source.w != pixels.w || source.h != pixels.h ||
-      !inside(source, *picture)) {
-    return false;
-  }
+  if (!picture || !inside(source, *picture)) return false;
   const auto* first = reinterpret_cast<const std::uint32_t*>(picture->rgba.data());
   const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(picture->width) * 4;
   if (!upload.spans) upload.spans.emplace(first, pitch, picture->width, picture->height);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Renderer.h"
+#include "platform/sdl/MissingCopies.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform {
@@ -23,7 +24,10 @@ struct TextureUpload;
 // picture's decoded pixels are let go once it is uploaded. On a
 // software canvas it blits upright pictures into the canvas frame itself,
 // with SDL's arithmetic but skipping see-through runs, copying opaque ones
-// and leaving out what later pictures cover (see CanvasFrame); SDL draws the rest.
+// and leaving out what later pictures cover (see CanvasFrame); SDL draws the
+// rest. A canvas draws a sheet's areas from copies cut out at their size too,
+// made after a frame's first pass from one decode of the sheet, which is then
+// let go (see MissingCopies).
 class SdlRenderer : public Renderer {
  public:
   // Draws with renderer; view and renderer must outlive this object.
@@ -40,6 +44,11 @@ class SdlRenderer : public Renderer {
 
   // Clears the whole output with a colour (clips do not apply).
   void clear(Color4B color);
+  // On a canvas, the first pass of a frame draws nothing that needs a
+  // picture decoded, and only notes the copies it needs. Makes them, each
+  // picture decoded once, and ends that pass: true when the frame must be
+  // cleared and drawn again (which decodes the pictures drawn whole).
+  bool makeMissingCopies();
   // The upload of texture to this renderer, or null before its first draw here.
   SDL_Texture* uploadOf(const Texture& texture) const;
   // How many scaled copies of texture this renderer keeps.
@@ -47,15 +56,17 @@ class SdlRenderer : public Renderer {
 
  private:
   SDL_FRect toPixels(const Rect& worldRect) const;
-  // The texture's upload here, made now when missing; null when it has no pixels or SDL refused it.
-  TextureUpload* uploaded(const Texture& texture);
+  // The texture's upload here, made now (with nothing decoded) when missing.
+  TextureUpload& uploaded(const Texture& texture);
   TextureUpload* uploadFor(const Texture& texture) const;
   // The SDL texture of upload, made now when missing; null when SDL refused it.
   SDL_Texture* sdlTextureOf(TextureUpload& upload, const Texture& texture);
-  // Draws the region from its copy scaled to the size of pixels; false when
-  // there is no such copy or the upload itself has that size.
-  bool drawScaledCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint,
-                      SDL_BlendMode blend);
+  // Whether the region is drawn over pixels from a copy at that size: when
+  // scaled or turned, and on a canvas when a part of the picture at its own size.
+  bool drawsFromCopy(const TextureRegion& region, const SDL_Rect& pixels) const;
+  // Draws the region from its copy at the size of pixels (or notes it as
+  // missing); false when it is not drawn from a copy or none can be made.
+  bool drawFromCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint);
   // Blits the region at its own size into the canvas; false when it is not
   // one the canvas blits itself (scaled, turned, or no canvas).
   bool blitAtOwnSize(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels, Color4B tint);
@@ -75,6 +86,11 @@ class SdlRenderer : public Renderer {
   bool clippedAway_ = false;
   // The canvas's pixels that the clip allows.
   SDL_Rect canvasClip_{};
+  // True in a canvas frame's first pass, while copies of undecoded pictures are only noted.
+  bool deferring_ = false;
+  MissingCopies missing_;
+  // Something was left out of the first pass.
+  bool drawAgain_ = false;
 };
 
 }  // namespace platform

@@ -25,6 +25,12 @@ void SoftwareCanvas::draw(Stage& stage) {
   SdlRenderer renderer(renderer_, *frame_, *stage.view());
   renderer.clear({0, 0, 0, 255});
   stage.render(renderer);
+  // Pictures not decoded yet were left out: the copies of their areas are made, each sheet decoded once, and the
+  // frame is drawn again.
+  if (renderer.makeMissingCopies()) {
+    renderer.clear({0, 0, 0, 255});
+    stage.render(renderer);
+  }
   frame_->flush();
   SDL_RenderFlush(renderer_.get());
 }

@@ -17,17 +17,7 @@ namespace platform {
 // A stage whose frame is drawn into a software canvas, with pictures made
 // from pixels the test chooses.
 class DrawingFixture : public testing::Test {
- protected:
-  // A frame of framePixels square showing a design area of designPoints square.
-  void makeStage(float framePixels, float designPoints) {
-    stage_ = std::make_unique<Stage>(loader_, shaper_);
-    stage_->setView(std::make_unique<View>("test", Size{framePixels, framePixels}));
-    stage_->view()->setDesignResolutionSize(designPoints, designPoints, ResolutionPolicy::NoBorder);
-    stage_->runWithScene(Scene::create());
-    canvas_ = std::make_unique<SoftwareCanvas>(static_cast<int>(framePixels), static_cast<int>(framePixels));
-    ASSERT_TRUE(canvas_->ok());
-  }
-
+ public:
   // A texture of width x height whose pixel (x, y) has colour(x, y).
   static std::shared_ptr<Texture> paint(int width, int height, const std::function<Color4B(int x, int y)>& colour) {
     auto pixels = std::make_shared<PixelData>();
@@ -40,6 +30,17 @@ class DrawingFixture : public testing::Test {
       }
     }
     return std::make_shared<Texture>("painted", width, height, std::move(pixels));
+  }
+
+ protected:
+  // A frame of framePixels square showing a design area of designPoints square.
+  void makeStage(float framePixels, float designPoints) {
+    stage_ = std::make_unique<Stage>(loader_, shaper_);
+    stage_->setView(std::make_unique<View>("test", Size{framePixels, framePixels}));
+    stage_->view()->setDesignResolutionSize(designPoints, designPoints, ResolutionPolicy::NoBorder);
+    stage_->runWithScene(Scene::create());
+    canvas_ = std::make_unique<SoftwareCanvas>(static_cast<int>(framePixels), static_cast<int>(framePixels));
+    ASSERT_TRUE(canvas_->ok());
   }
 
   void draw() { canvas_->draw(*stage_); }

@@ -1,0 +1,205 @@
+// A canvas keeps the areas of a sheet it shows, at the size it shows them,
+// and lets the decoded sheet go: every frame is drawn exactly as from a sheet
+// that is never let go, and a sheet is decoded once a frame at most.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DrawingFixture.h"
+#include "platform/core/Sprite.h"
+#include "platform/sdl/ScaledCopies.h"
+
+namespace platform {
+namespace {
+
+constexpr int kFrame = 48;
+
+// Every pixel differs, and a band of them lets the background through in part.
+Color4B sheetColour(int x, int y) {
+  return {static_cast<std::uint8_t>(17 * x), static_cast<std::uint8_t>(23 * y), static_cast<std::uint8_t>(255 - 9 * x),
+          static_cast<std::uint8_t>(y % 4 == 1 ? 120 : (x % 5 == 0 ? 0 : 255))};
+}
+
+Color4B wholeColour(int x, int y) {
+  return {static_cast<std::uint8_t>(40 + 30 * x), 200, static_cast<std::uint8_t>(60 * y), 255};
+}
+
+// A picture of painted pixels that decodes them anew on every ask, counting the decodes.
+struct CountedPicture {
+  using Colour = std::function<Color4B(int x, int y)>;
+
+  CountedPicture(int width, int height, Colour paintedColour, bool decodable = true)
+      : colour(std::move(paintedColour)), painted(DrawingFixture::paint(width, height, colour)) {
+    const std::shared_ptr<const PixelData> pixels = painted->pixels();
+    counted = std::make_shared<Texture>("counted", width, height,
+                                        [pixels, decodes = decodes, decodable]() -> std::shared_ptr<const PixelData> {
+                                          ++*decodes;
+                                          if (!decodable) return nullptr;
+                                          return std::make_shared<PixelData>(*pixels);
+                                        });
+  }
+
+  // The pixels of an area of the picture as a picture of their own.
+  std::shared_ptr<Texture> cut(const Rect& area) const {
+    const int left = static_cast<int>(area.origin.x);
+    const int top = static_cast<int>(area.origin.y);
+    return DrawingFixture::paint(static_cast<int>(area.size.width), static_cast<int>(area.size.height),
+                                 [&](int x, int y) { return colour(left + x, top + y); });
+  }
+
+  Colour colour;
+  std::shared_ptr<Texture> painted;
+  std::shared_ptr<Texture> counted;
+  std::shared_ptr<int> decodes = std::make_shared<int>(0);
+};
+
+std::string text(Color4B colour) {
+  return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ", " +
+         std::to_string(colour.a) + ")";
+}
+
+SpriteFrame area(std::shared_ptr<Texture> sheet, float left, float top, float width, float height, bool rotated) {
+  SpriteFrame frame;
+  frame.name = "area";
+  frame.texture = std::move(sheet);
+  frame.rectInTexture = {{left, top}, {width, height}};
+  frame.rotated = rotated;
+  frame.originalSize = frame.rectInTexture.size;
+  return frame;
+}
+
+// Where each sprite stands and how it shows its area.
+struct Placed {
+  SpriteFrame frame;
+  float x;
+  float y;
+  float scale;
+  std::uint8_t opacity;
+};
+
+class SheetMemory : public DrawingFixture {
+ protected:
+  void SetUp() override {
+    makeStage(kFrame, kFrame);
+    reference_ = std::make_unique<Stage>(loader_, shaper_);
+    reference_->setView(std::make_unique<View>("reference", Size{kFrame, kFrame}));
+    reference_->view()->setDesignResolutionSize(kFrame, kFrame, ResolutionPolicy::NoBorder);
+    reference_->runWithScene(Scene::create());
+    referenceCanvas_ = std::make_unique<SoftwareCanvas>(kFrame, kFrame);
+  }
+
+  // Shows placed from the counted pictures on the stage and on the reference
+  // from pictures never let go: an upright area at its own size from a
+  // picture of its pixels alone, the rest from the painted picture.
+  void show(const std::vector<Placed>& placed, const std::vector<const CountedPicture*>& pictures) {
+    stage_->runningScene()->removeAllChildren();
+    reference_->runningScene()->removeAllChildren();
+    for (const Placed& one : placed) {
+      SpriteFrame referenceFrame = one.frame;
+      for (const CountedPicture* picture : pictures) {
+        if (one.frame.texture != picture->counted) continue;
+        const bool ownSize = !one.frame.rotated && one.scale == 1;
+        referenceFrame = ownSize ? SpriteFrame::wholeTexture(picture->cut(one.frame.rectInTexture)) : one.frame;
+        if (!ownSize) referenceFrame.texture = picture->painted;
+      }
+      for (auto [stage, frame] : {std::pair{stage_.get(), one.frame}, std::pair{reference_.get(), referenceFrame}}) {
+        auto sprite = Sprite::create();
+        sprite->setSpriteFrame(frame);
+        sprite->setPosition(one.x, one.y);
+        sprite->setScale(one.scale);
+        sprite->setOpacity(one.opacity);
+        stage->runningScene()->addChild(std::move(sprite));
+      }
+    }
+  }
+
+  // Draws both and expects every pixel of the frame to be the same.
+  void drawAndCompare() {
+    draw();
+    referenceCanvas_->draw(*reference_);
+    for (int y = 0; y < kFrame; ++y) {
+      for (int x = 0; x < kFrame; ++x) {
+        const Color4B got = canvas_->pixelAt(x, y);
+        const Color4B expected = referenceCanvas_->pixelAt(x, y);
+        ASSERT_TRUE(got.r == expected.r && got.g == expected.g && got.b == expected.b && got.a == expected.a)
+            << "at " << x << ", " << y << ": got " << text(got) << ", expected " << text(expected);
+      }
+    }
+  }
+
+  std::unique_ptr<Stage> reference_;
+  std::unique_ptr<SoftwareCanvas> referenceCanvas_;
+};
+
+TEST_F(SheetMemory, AScreenOfSheetAreasDecodesEachSheetOnceLetsItGoAndDrawsTheSame) {
+  CountedPicture sheet(20, 16, sheetColour);
+  CountedPicture whole(6, 5, wholeColour);
+  show({{area(sheet.counted, 2, 1, 7, 5, false), 10, 38, 1, 255},
+        {area(sheet.counted, 9, 6, 6, 4, false), 30, 38, 2.5f, 255},
+        {area(sheet.counted, 1, 8, 5, 7, true), 12, 14, 1, 255},
+        {area(sheet.counted, 11, 2, 4, 6, true), 34, 16, 3, 180},
+        {area(sheet.counted, 3, 9, 6, 4, false), 24, 26, 1, 140},
+        {area(whole.counted, 0, 0, 6, 5, false), 26, 8, 1, 255}},
+       {&sheet, &whole});
+  drawAndCompare();
+  EXPECT_EQ(*sheet.decodes, 1);
+  EXPECT_TRUE(sheet.counted->needsDecoding()) << "the sheet stayed decoded beside its copies";
+  EXPECT_EQ(*whole.decodes, 1);
+  EXPECT_FALSE(whole.counted->needsDecoding()) << "a picture drawn whole is its own copy";
+
+  drawAndCompare();
+  drawAndCompare();
+  EXPECT_EQ(*sheet.decodes, 1);
+  EXPECT_EQ(*whole.decodes, 1);
+}
+
+TEST_F(SheetMemory, ANewAreaAfterTheSheetWasLetGoDecodesItOnceMoreAndThenKeepsIt) {
+  CountedPicture sheet(20, 16, sheetColour);
+  show({{area(sheet.counted, 2, 1, 7, 5, false), 10, 38, 1, 255}}, {&sheet});
+  drawAndCompare();
+  ASSERT_EQ(*sheet.decodes, 1);
+
+  // An animation's next picture, and a grid scrolled to new items.
+  show({{area(sheet.counted, 9, 6, 6, 4, false), 10, 38, 1, 255}, {area(sheet.counted, 1, 8, 5, 7, true), 30, 20, 2, 255}},
+       {&sheet});
+  drawAndCompare();
+  EXPECT_EQ(*sheet.decodes, 2);
+  EXPECT_FALSE(sheet.counted->needsDecoding());
+  show({{area(sheet.counted, 0, 0, 20, 3, false), 24, 30, 1.5f, 255}}, {&sheet});
+  drawAndCompare();
+  EXPECT_EQ(*sheet.decodes, 2);
+}
+
+TEST_F(SheetMemory, AnAreaTooLargeForACopyIsDrawnByTheRendererFromTheKeptDecode) {
+  CountedPicture sheet(20, 16, sheetColour);
+  // 3 000 x 3 000 pixels is more than a picture's copies may take.
+  const float scale = 3000.0f / 6;
+  ASSERT_GT(3000LL * 3000, ScaledCopies::kMaxPixels);
+  show({{area(sheet.counted, 9, 6, 6, 6, false), 24, 24, scale, 255}, {area(sheet.counted, 2, 1, 7, 5, false), 10, 38, 1, 255}},
+       {&sheet});
+  drawAndCompare();
+  drawAndCompare();
+  EXPECT_EQ(*sheet.decodes, 1);
+  EXPECT_FALSE(sheet.counted->needsDecoding());
+}
+
+TEST_F(SheetMemory, ASheetThatCannotBeDecodedIsTriedOnceAndTheRestStillDrawn) {
+  constexpr Color4B kGreen{40, 200, 90, 255};
+  CountedPicture broken(20, 16, sheetColour, false);
+  CountedPicture whole(6, 5, [](int, int) { return kGreen; });
+  show({{area(broken.counted, 2, 1, 7, 5, false), 10, 38, 1, 255}, {area(whole.counted, 0, 0, 6, 5, false), 26, 8, 2, 255}},
+       {&whole});
+  draw();
+  draw();
+  EXPECT_EQ(*broken.decodes, 1);
+  EXPECT_EQ(*whole.decodes, 1);
+  EXPECT_TRUE(near(canvas_->pixelAt(10, 10), {0, 0, 0, 255})) << "the broken sheet's area stays empty";
+  EXPECT_TRUE(near(canvas_->pixelAt(26, 40), kGreen));
+}
+
+}  // namespace
+}  // namespace platform
