@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Texture.h"
+#include "platform/sdl/PixelOrder.h"
 
 namespace platform {
 
@@ -29,12 +30,31 @@ SurfacePtr turnedUpright(SDL_Surface& stored) {
   return upright;
 }
 
+// A whole upright picture stretched straight from its own pixels: the filter
+// treats every byte of a pixel alike, so stretching the R, G, B, A bytes and
+// then swapping red and blue gives the ARGB8888 copy without first making a
+// converted copy of the whole picture.
+SurfacePtr stretchedWhole(const PixelData& pixels, int width, int height) {
+  // SDL only reads a stretch's source.
+  SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
+                                                       pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScaledPictureFormat));
+  if (!source || !scaled) return nullptr;
+  // The copy's memory seen as R, G, B, A bytes, the layout of the source.
+  SurfacePtr target(
+      SDL_CreateRGBSurfaceWithFormatFrom(scaled->pixels, width, height, 32, scaled->pitch, SDL_PIXELFORMAT_RGBA32));
+  if (!target || SDL_SoftStretchLinear(source.get(), nullptr, target.get(), nullptr) != 0) return nullptr;
+  swapRedAndBlue(*scaled);
+  return scaled;
+}
+
 }  // namespace
 
 SurfacePtr scaledPicture(const PixelData& pixels, const SDL_Rect& source, bool rotated, int width, int height) {
   const SDL_Rect whole{0, 0, pixels.width, pixels.height};
   SDL_Rect area;
   if (width <= 0 || height <= 0 || !SDL_IntersectRect(&source, &whole, &area)) return nullptr;
+  if (!rotated && SDL_RectEquals(&area, &whole)) return stretchedWhole(pixels, width, height);
   SurfacePtr picked(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, kScaledPictureFormat));
   if (!picked) return nullptr;
   const int pitch = pixels.width * 4;

@@ -3,8 +3,12 @@
 // pixels, in the same colours, as SDL's own scaled copy would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "DrawingFixture.h"
 #include "platform/sdl/ScaledCopies.h"
+#include "platform/sdl/ScaledPicture.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace platform {
@@ -140,6 +144,28 @@ TEST_F(ScaledDrawing, KeepsOneCopyPerSizeAndAtMostTheLimit) {
     }
   }
   EXPECT_EQ(renderer.scaledCopiesOf(*red), ScaledCopies::kMaxCopies);
+}
+
+// A whole picture is stretched straight from its own R, G, B, A bytes; the
+// same pixels as an area of a larger sheet are converted first. Both copies
+// must be the same, bit for bit, larger and smaller.
+TEST_F(ScaledDrawing, AWholePictureScalesExactlyAsTheSameAreaOfASheet) {
+  const auto picture = paint(7, 5, gradient);
+  const auto sheet = paint(11, 9, [](int x, int y) {
+    return x >= 2 && x < 9 && y >= 3 && y < 8 ? gradient(x - 2, y - 3) : Color4B{255, 0, 255, 255};
+  });
+  for (const auto& [width, height] : {std::pair{23, 17}, std::pair{5, 4}, std::pair{7, 12}}) {
+    const SurfacePtr whole = scaledPicture(*picture->pixels(), {0, 0, 7, 5}, false, width, height);
+    const SurfacePtr area = scaledPicture(*sheet->pixels(), {2, 3, 7, 5}, false, width, height);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(whole->format->format, area->format->format);
+    for (int y = 0; y < height; ++y) {
+      const auto* wholeRow = static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch;
+      const auto* areaRow = static_cast<const std::uint8_t*>(area->pixels) + y * area->pitch;
+      EXPECT_TRUE(std::equal(wholeRow, wholeRow + width * 4, areaRow)) << width << " x " << height << ", row " << y;
+    }
+  }
 }
 
 }  // namespace
