@@ -81,46 +81,29 @@ struct Placed {
   std::uint8_t opacity;
 };
 
+// One stage at a time: the same scene shows the counted pictures for the
+// canvas and the reference pictures for the reference canvas in turn.
 class SheetMemory : public DrawingFixture {
  protected:
   void SetUp() override {
     makeStage(kFrame, kFrame);
-    reference_ = std::make_unique<Stage>(loader_, shaper_);
-    reference_->setView(std::make_unique<View>("reference", Size{kFrame, kFrame}));
-    reference_->view()->setDesignResolutionSize(kFrame, kFrame, ResolutionPolicy::NoBorder);
-    reference_->runWithScene(Scene::create());
     referenceCanvas_ = std::make_unique<SoftwareCanvas>(kFrame, kFrame);
   }
 
-  // Shows placed from the counted pictures on the stage and on the reference
-  // from pictures never let go: an upright area at its own size from a
-  // picture of its pixels alone, the rest from the painted picture.
-  void show(const std::vector<Placed>& placed, const std::vector<const CountedPicture*>& pictures) {
-    stage_->runningScene()->removeAllChildren();
-    reference_->runningScene()->removeAllChildren();
-    for (const Placed& one : placed) {
-      SpriteFrame referenceFrame = one.frame;
-      for (const CountedPicture* picture : pictures) {
-        if (one.frame.texture != picture->counted) continue;
-        const bool ownSize = !one.frame.rotated && one.scale == 1;
-        referenceFrame = ownSize ? SpriteFrame::wholeTexture(picture->cut(one.frame.rectInTexture)) : one.frame;
-        if (!ownSize) referenceFrame.texture = picture->painted;
-      }
-      for (auto [stage, frame] : {std::pair{stage_.get(), one.frame}, std::pair{reference_.get(), referenceFrame}}) {
-        auto sprite = Sprite::create();
-        sprite->setSpriteFrame(frame);
-        sprite->setPosition(one.x, one.y);
-        sprite->setScale(one.scale);
-        sprite->setOpacity(one.opacity);
-        stage->runningScene()->addChild(std::move(sprite));
-      }
-    }
+  // What the next frames show: placed, from the counted pictures.
+  void show(std::vector<Placed> placed, std::vector<const CountedPicture*> pictures) {
+    placed_ = std::move(placed);
+    pictures_ = std::move(pictures);
   }
 
-  // Draws both and expects every pixel of the frame to be the same.
+  // Draws the scene from the counted pictures and from pictures never let
+  // go (an upright area at its own size from a picture of its pixels alone,
+  // the rest from the painted picture): every pixel must be the same.
   void drawAndCompare() {
+    build(true);
+    referenceCanvas_->draw(*stage_);
+    build(false);
     draw();
-    referenceCanvas_->draw(*reference_);
     for (int y = 0; y < kFrame; ++y) {
       for (int x = 0; x < kFrame; ++x) {
         const Color4B got = canvas_->pixelAt(x, y);
@@ -131,8 +114,29 @@ class SheetMemory : public DrawingFixture {
     }
   }
 
-  std::unique_ptr<Stage> reference_;
+  // Fills the scene with the shown sprites, from the reference pictures or the counted ones.
+  void build(bool reference) {
+    stage_->runningScene()->removeAllChildren();
+    for (const Placed& one : placed_) {
+      SpriteFrame frame = one.frame;
+      for (const CountedPicture* picture : pictures_) {
+        if (!reference || one.frame.texture != picture->counted) continue;
+        const bool ownSize = !one.frame.rotated && one.scale == 1;
+        if (ownSize) frame = SpriteFrame::wholeTexture(picture->cut(one.frame.rectInTexture));
+        if (!ownSize) frame.texture = picture->painted;
+      }
+      auto sprite = Sprite::create();
+      sprite->setSpriteFrame(frame);
+      sprite->setPosition(one.x, one.y);
+      sprite->setScale(one.scale);
+      sprite->setOpacity(one.opacity);
+      stage_->runningScene()->addChild(std::move(sprite));
+    }
+  }
+
   std::unique_ptr<SoftwareCanvas> referenceCanvas_;
+  std::vector<Placed> placed_;
+  std::vector<const CountedPicture*> pictures_;
 };
 
 TEST_F(SheetMemory, AScreenOfSheetAreasDecodesEachSheetOnceLetsItGoAndDrawsTheSame) {
@@ -193,6 +197,7 @@ TEST_F(SheetMemory, ASheetThatCannotBeDecodedIsTriedOnceAndTheRestStillDrawn) {
   CountedPicture whole(6, 5, [](int, int) { return kGreen; });
   show({{area(broken.counted, 2, 1, 7, 5, false), 10, 38, 1, 255}, {area(whole.counted, 0, 0, 6, 5, false), 26, 8, 2, 255}},
        {&whole});
+  build(false);
   draw();
   draw();
   EXPECT_EQ(*broken.decodes, 1);
