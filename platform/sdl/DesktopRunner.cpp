@@ -17,6 +17,7 @@
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/DesktopMessageBox.h"
 #include "platform/sdl/GameFont.h"
+#include "platform/sdl/LargeBlocks.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SceneDump.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -65,6 +66,7 @@ DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> sc
       siteUrl_(std::move(siteUrl)),
       schema_(std::move(schema)),
       session_(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) {
+  returnLargeBlocksWhenFreed();
   if (options_.frameStats) frameStats_.emplace();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/sdl/MissingCopies.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/core/Texture.h"
 #include "platform/sdl/TextureUpload.h"
@@ -13,15 +12,20 @@ void MissingCopies::add(const Texture& texture, TextureUpload& upload, const Sca
 }
 
 void MissingCopies::make() {
+  // The largest picture first: its decode, the largest, then meets the fewest copies made. Each run
+  // decodes them in the same order (pictures of one size in the order the frame drew them).
+  const auto pixelCount = [](const Wanted& wanted) {
+    return static_cast<long long>(wanted.texture->pixelWidth()) * wanted.texture->pixelHeight();
+  };
   std::stable_sort(wanted_.begin(), wanted_.end(),
-                   [](const Wanted& a, const Wanted& b) { return std::less<>{}(a.texture, b.texture); });
-  for (std::size_t first = 0; first < wanted_.size();) {
-    std::size_t end = first;
-    while (end < wanted_.size() && wanted_[end].texture == wanted_[first].texture) ++end;
-    makeFromOnePicture(first, end);
-    first = end;
+                   [&](const Wanted& a, const Wanted& b) { return pixelCount(a) > pixelCount(b); });
+  while (!wanted_.empty()) {
+    const Texture* texture = wanted_.front().texture;
+    const auto others = std::stable_partition(wanted_.begin(), wanted_.end(),
+                                              [texture](const Wanted& wanted) { return wanted.texture == texture; });
+    makeFromOnePicture(0, static_cast<std::size_t>(others - wanted_.begin()));
+    wanted_.erase(wanted_.begin(), others);
   }
-  wanted_.clear();
 }
 
 void MissingCopies::makeFromOnePicture(std::size_t first, std::size_t end) {

@@ -32,12 +32,15 @@ Color4B wholeColour(int x, int y) {
 struct CountedPicture {
   using Colour = std::function<Color4B(int x, int y)>;
 
-  CountedPicture(int width, int height, Colour paintedColour, bool decodable = true)
+  CountedPicture(int width, int height, Colour paintedColour, bool decodable = true,
+                 std::shared_ptr<std::vector<int>> decodedWidths = std::make_shared<std::vector<int>>())
       : colour(std::move(paintedColour)), painted(DrawingFixture::paint(width, height, colour)) {
     const std::shared_ptr<const PixelData> pixels = painted->pixels();
     counted = std::make_shared<Texture>("counted", width, height,
-                                        [pixels, decodes = decodes, decodable]() -> std::shared_ptr<const PixelData> {
+                                        [pixels, decodes = decodes, decodable, decodedWidths,
+                                         width]() -> std::shared_ptr<const PixelData> {
                                           ++*decodes;
+                                          decodedWidths->push_back(width);
                                           if (!decodable) return nullptr;
                                           return std::make_shared<PixelData>(*pixels);
                                         });
@@ -159,6 +162,21 @@ TEST_F(SheetMemory, AScreenOfSheetAreasDecodesEachSheetOnceLetsItGoAndDrawsTheSa
   drawAndCompare();
   EXPECT_EQ(*sheet.decodes, 1);
   EXPECT_EQ(*whole.decodes, 1);
+}
+
+TEST_F(SheetMemory, TheLargestSheetIsDecodedFirstWhateverTheOrderOfDrawing) {
+  // Its decode, the largest of the frame, then meets the fewest copies already made.
+  const auto widths = std::make_shared<std::vector<int>>();
+  CountedPicture small(12, 10, sheetColour, true, widths);
+  CountedPicture large(20, 16, sheetColour, true, widths);
+  CountedPicture middle(16, 12, sheetColour, true, widths);
+  show({{area(small.counted, 2, 1, 7, 5, false), 10, 38, 1, 255},
+        {area(middle.counted, 1, 8, 5, 3, false), 30, 30, 2, 255},
+        {area(large.counted, 9, 6, 6, 4, false), 30, 10, 1, 255},
+        {area(small.counted, 1, 6, 4, 4, true), 12, 14, 2, 255}},
+       {&small, &large, &middle});
+  drawAndCompare();
+  EXPECT_EQ(*widths, (std::vector<int>{20, 16, 12}));
 }
 
 TEST_F(SheetMemory, ANewAreaAfterTheSheetWasLetGoDecodesItOnceMoreAndThenKeepsIt) {
