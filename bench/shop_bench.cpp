@@ -61,11 +61,12 @@ void BM_RenderScrollingShopFrame(benchmark::State& state) {
   reportCanvasWork(state, canvas, cpuStart);
   platform::setLogSink(nullptr);
 }
-// Drawn by the calling thread alone, and with its bands shared among four threads.
+// Drawn by the calling thread alone, and with its bands shared among four and eight threads.
 BENCHMARK(BM_RenderScrollingShopFrame)
     ->ArgName("workers")
     ->Arg(1)
     ->Arg(4)
+    ->Arg(8)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kMostThreads = 4;
+constexpr int kMostThreads = 8;
 constexpr std::uint64_t kBandBits = 0xffffffff;
 
 }  // namespace

@@ -25,7 +25,7 @@ class BandWorkers {
   int count() const { return static_cast<int>(threads_.size()) + 1; }
   // Calls work(band) once for each band in [0, bands), on any of the threads; returns when every call has.
   void run(int bands, const std::function<void(int)>& work);
-  // The processor's threads, at most 4 (more add little: the bands wait on memory), at least 1.
+  // The processor's threads, at most 8 (a phone's cores; past that the bands only wait on memory together), at least 1.
   static int defaultCount();
 
  private:

@@ -49,7 +49,7 @@ TEST(BandWorkers, CountsTheAskingThreadAndKeepsToAFew) {
   EXPECT_EQ(BandWorkers(0).count(), 1);
   EXPECT_EQ(BandWorkers(3).count(), 3);
   EXPECT_GE(BandWorkers::defaultCount(), 1);
-  EXPECT_LE(BandWorkers::defaultCount(), 4);
+  EXPECT_LE(BandWorkers::defaultCount(), 8);
 }
 
 // The first band waits until another band has begun: with one thread alone
