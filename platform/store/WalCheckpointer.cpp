@@ -99,6 +99,13 @@ std::optional<std::string> WalCheckpointer::open() {
   connection_.reset(opened);
   // Synced as the game's connection is: the log before a checkpoint, the file after it.
   if (code == SQLITE_OK) code = sqlite3_exec(opened, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // No checkpoint of SQLite's own after this connection's write. When a set
+  // came during a copy, that write does not start the log over but adds to
+  // it, and a copy run right after it would bring the whole log into the file
+  // with nothing left to start it over: the game's next set would then start
+  // it, syncing the new header on the game's thread. The next asked-for copy
+  // takes those frames instead.
+  if (code == SQLITE_OK) code = sqlite3_exec(opened, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
   // A connection finds the file in WAL mode, and opens its log, with its first
   // read; until then a checkpoint does nothing.
   if (code == SQLITE_OK) code = sqlite3_exec(opened, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -114,7 +121,10 @@ void WalCheckpointer::startLogOver() {
   // set of the game's. The write is the file's user version set to what it is,
   // which changes no byte of it yet always writes its first page (a row
   // written unchanged would write nothing). Without waiting: when the game is
-  // writing just then, its write starts the log over instead.
+  // writing just then, its write starts the log over instead. A set made
+  // during that sync waits for it, since it holds the write lock; it stays,
+  // as it keeps the save whole after a power cut: the new log's frames
+  // overwrite the old one's, which a header left unsynced would replay.
   sqlite3* connection = connection_.get();
   if (sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
   sqlite3_stmt* read = nullptr;
