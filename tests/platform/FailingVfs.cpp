@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,8 @@ struct Faults {
   std::atomic<bool> failElsewhere = false;
   std::atomic<long> syncsHere = 0;
   std::atomic<long> syncsElsewhere = 0;
+  std::mutex hookMutex;
+  std::function<void()> beforeSyncElsewhere;
 
   void reset(long at, FailingVfs::Mode failing) {
     count = 0;
@@ -66,7 +71,16 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
   return below(file)->pMethods->xTruncate(below(file), size);
 }
 int fileSync(sqlite3_file* file, int flags) {
-  ++(std::this_thread::get_id() == faults.here ? faults.syncsHere : faults.syncsElsewhere);
+  const bool here = std::this_thread::get_id() == faults.here;
+  ++(here ? faults.syncsHere : faults.syncsElsewhere);
+  if (!here) {
+    std::function<void()> hook;
+    {
+      const std::lock_guard lock(faults.hookMutex);
+      hook = std::exchange(faults.beforeSyncElsewhere, nullptr);
+    }
+    if (hook) hook();
+  }
   if (faults.next()) return SQLITE_IOERR_FSYNC;
   return below(file)->pMethods->xSync(below(file), flags);
 }
@@ -129,10 +143,12 @@ FailingVfs::FailingVfs() {
   faults.failElsewhere = false;
   faults.syncsHere = 0;
   faults.syncsElsewhere = 0;
+  beforeNextSyncElsewhere(nullptr);
   sqlite3_vfs_register(&layer, 1);
 }
 
 FailingVfs::~FailingVfs() {
+  beforeNextSyncElsewhere(nullptr);
   sqlite3_vfs_unregister(&layer);
   sqlite3_vfs_register(real, 1);
   real = nullptr;
@@ -145,6 +161,11 @@ long FailingVfs::operations() const { return faults.count; }
 long FailingVfs::failures() const { return faults.failed; }
 
 void FailingVfs::failElsewhere(bool fails) { faults.failElsewhere = fails; }
+
+void FailingVfs::beforeNextSyncElsewhere(std::function<void()> hook) {
+  const std::lock_guard lock(faults.hookMutex);
+  faults.beforeSyncElsewhere = std::move(hook);
+}
 
 long FailingVfs::syncsHere() const { return faults.syncsHere; }
 

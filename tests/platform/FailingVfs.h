@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 // A layer under SQLite that counts every file operation (open, read, write,
 // truncate, sync, size, lock, shared-memory map) and can make one of them
 // fail with an I/O error: only that one, or it and every one after it. While
@@ -26,6 +28,8 @@ class FailingVfs {
   long failures() const;
   // From now on every operation made on another thread fails (or, with false, no longer does).
   void failElsewhere(bool fails);
+  // Runs hook once, on the thread of the next sync made on another thread, just before that sync.
+  void beforeNextSyncElsewhere(std::function<void()> hook);
   // File syncs made here and on other threads since the layer was made.
   long syncsHere() const;
   long syncsElsewhere() const;

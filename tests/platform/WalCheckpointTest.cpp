@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -63,6 +66,63 @@ TEST(WalCheckpoints, SetsNeverSyncOnTheGameThreadAndTheLogStartsOver) {
     EXPECT_GE(std::stoi(balanceInFileAlone(folder.path())), 1000 * 100) << "the file alone holds a recent set";
   }
   EXPECT_EQ(SqliteStore(folder.path()).getString("total_ball"), balanceAt(kSets));
+}
+
+// Holds the store's first copy at its first sync until the game's thread has
+// made a set, so that set comes during the copy.
+class SetDuringACopy {
+ public:
+  explicit SetDuringACopy(FailingVfs& vfs) {
+    vfs.beforeNextSyncElsewhere([this] {
+      std::unique_lock lock(mutex_);
+      copying_ = true;
+      changed_.notify_all();
+      changed_.wait_for(lock, std::chrono::seconds(5), [this] { return setMade_; });
+    });
+  }
+  bool copying() {
+    const std::lock_guard lock(mutex_);
+    return copying_;
+  }
+  void setMade() {
+    {
+      const std::lock_guard lock(mutex_);
+      setMade_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool copying_ = false;
+  bool setMade_ = false;
+};
+
+TEST(WalCheckpoints, ASetDuringACopyLeavesTheLogsNewStartToTheStoresThread) {
+  const TempFolder folder;
+  FailingVfs vfs;
+  SetDuringACopy during(vfs);
+  {
+    SqliteStore store(folder.path());
+    int set = 0;
+    while (!during.copying() && set < kSets) store.setString("total_ball", balanceAt(++set));
+    ASSERT_TRUE(during.copying()) << "the store asked for a copy";
+    store.setString("total_ball", balanceAt(++set));
+    during.setMade();
+    store.waitForCheckpoints();
+    // The copy's own write could not start the log over, the set being in it:
+    // the log starts over at the next copy, on the store's thread, not at the
+    // game's next set.
+    const long syncsBefore = vfs.syncsHere();
+    for (const int last = set + 300; set < last;) {
+      store.setString("total_ball", balanceAt(++set));
+      store.waitForCheckpoints();
+    }
+    EXPECT_EQ(vfs.syncsHere(), syncsBefore) << "a set of the game's started the log over and synced its header";
+    EXPECT_LT(fs::file_size(folder.path() / "store.db-wal"), 2 * 1000 * kFrameBytes) << "the log started over";
+    EXPECT_GE(std::stoi(balanceInFileAlone(folder.path())), 1000 * 100) << "the file alone holds a recent set";
+  }
 }
 
 TEST(WalCheckpoints, ACopyThatFailsLosesNoSetIsLoggedOnceAndIsMadeOnceItWorksAgain) {
