@@ -21,3 +21,18 @@ inline void reportCanvasWork(benchmark::State& state, const platform::SoftwareCa
   state.counters["cpu_ms"] =
       benchmark::Counter(processCpuMilliseconds() - cpuStartMs, benchmark::Counter::kAvgIterations);
 }
+
+// A canvas frame benchmark's runs: drawn by the calling thread alone, and with
+// its bands shared among four and eight threads, each timed by the wall clock
+// with the process's CPU time beside it.
+inline void drawnByOneFourAndEightThreads(benchmark::internal::Benchmark* frames) {
+  frames->ArgName("workers")
+      ->Arg(1)
+      ->Arg(4)
+      ->Arg(8)
+      ->UseRealTime()
+      ->MeasureProcessCPUTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+}

@@ -54,17 +54,7 @@ void BM_RenderProductionFrame(benchmark::State& state) {
   reportCanvasWork(state, canvas, cpuStart);
   platform::setLogSink(nullptr);
 }
-// Drawn by the calling thread alone, and with its bands shared among four and eight threads.
-BENCHMARK(BM_RenderProductionFrame)
-    ->ArgName("workers")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderProductionFrame)->Apply(drawnByOneFourAndEightThreads);
 
 void BM_HeadlessIdlePlay600s(benchmark::State& state) {
   platform::setLogSink([](const std::string&) {});

@@ -61,16 +61,6 @@ void BM_RenderScrollingShopFrame(benchmark::State& state) {
   reportCanvasWork(state, canvas, cpuStart);
   platform::setLogSink(nullptr);
 }
-// Drawn by the calling thread alone, and with its bands shared among four and eight threads.
-BENCHMARK(BM_RenderScrollingShopFrame)
-    ->ArgName("workers")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderScrollingShopFrame)->Apply(drawnByOneFourAndEightThreads);
 
 }  // namespace
