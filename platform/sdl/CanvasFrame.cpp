@@ -63,6 +63,9 @@ void drawSpans(const BlitSource& source, Color4B tint, int sourceY, int left, in
 }  // namespace
 
 void CanvasFrame::fill(std::uint32_t pixel) {
+  // A fill replaces every pixel, so nothing held before it can show: a frame
+  // drawn again after its first pass drops that pass here.
+  held_.clear();
   const SDL_Rect whole{0, 0, canvas_.w, canvas_.h};
   held_.push_back({{}, pixel, {}, whole, {0, 0}, whole, 0});
 }
