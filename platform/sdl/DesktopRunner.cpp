@@ -288,10 +288,11 @@ void DesktopRunner::advance(double dt) {
 
 void DesktopRunner::drawWindow() {
   if (!windowRenderer_ || !stage_->view()) return;
-  SdlRenderer renderer(windowRenderer_, *stage_->view(), outputScale_);
+  SdlRenderer renderer(windowRenderer_, *stage_->view(), outputScale_, &windowPictures_);
   renderer.clear({0, 0, 0, 255});
   stage_->render(renderer);
   SDL_RenderPresent(windowRenderer_.get());
+  windowPictures_.endFrame();
 }
 
 void DesktopRunner::handleEvent(const SDL_Event& event) {

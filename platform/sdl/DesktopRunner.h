@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/DesktopOptions.h"
+#include "platform/sdl/DrawnPictures.h"
 #include "platform/sdl/FrameLimiter.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/MainThreadQueue.h"
@@ -108,6 +109,8 @@ class DesktopRunner {
   SdlSession session_;
   WindowPtr window_;
   SharedRenderer windowRenderer_;
+  // After the renderer, so the uploads it kept go while the renderer is there.
+  DrawnPictures windowPictures_;
   float outputScale_ = 1;
 
   SystemClock clock_;

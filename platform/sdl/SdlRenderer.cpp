@@ -7,6 +7,7 @@
 #include "platform/core/Texture.h"
 #include "platform/core/View.h"
 #include "platform/sdl/CanvasFrame.h"
+#include "platform/sdl/DrawnPictures.h"
 #include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/RendererTexture.h"
 #include "platform/sdl/ScaledCopies.h"
@@ -77,11 +78,15 @@ bool inside(const SDL_Rect& area, const PixelData& pixels) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float outputScale)
-    : renderer_(std::move(renderer)), view_(view), outputScale_(outputScale), software_(isSoftware(renderer_.get())) {}
+SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float outputScale, DrawnPictures* pictures)
+    : renderer_(std::move(renderer)),
+      view_(view),
+      outputScale_(outputScale),
+      software_(isSoftware(renderer_.get())),
+      pictures_(pictures) {}
 
-SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view)
-    : SdlRenderer(std::move(canvasRenderer), view) {
+SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view, DrawnPictures* pictures)
+    : SdlRenderer(std::move(canvasRenderer), view, 1, pictures) {
   if (software_ && blittable(frame.canvas())) frame_ = &frame;
   deferring_ = frame_ != nullptr;
   applyClip();
@@ -111,13 +116,18 @@ TextureUpload* SdlRenderer::uploadFor(const Texture& texture) const {
 }
 
 TextureUpload& SdlRenderer::uploaded(const Texture& texture) {
-  if (TextureUpload* existing = uploadFor(texture)) return *existing;
-  std::any& slot = texture.backendData();
-  slot.reset();
-  // Nothing is decoded yet: a canvas may draw only copies of the picture's areas.
-  auto upload = std::make_shared<TextureUpload>();
-  upload->owner = renderer_;
-  slot = upload;
+  TextureUpload* upload = uploadFor(texture);
+  if (!upload) {
+    std::any& slot = texture.backendData();
+    slot.reset();
+    // Nothing is decoded yet: a canvas may draw only copies of the picture's areas.
+    auto made = std::make_shared<TextureUpload>();
+    made->owner = renderer_;
+    slot = made;
+    if (pictures_) pictures_->add(texture, made);
+    upload = made.get();
+  }
+  if (pictures_) upload->lastDrawn = pictures_->frame();
   return *upload;
 }
 

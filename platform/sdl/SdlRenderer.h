@@ -10,6 +10,7 @@
 namespace platform {
 
 class CanvasFrame;
+class DrawnPictures;
 class View;
 struct TextureUpload;
 
@@ -27,15 +28,17 @@ struct TextureUpload;
 // and leaving out what later pictures cover (see CanvasFrame); SDL draws the
 // rest. A canvas draws a sheet's areas from copies cut out at their size too,
 // made after a frame's first pass from one decode of the sheet, which is then
-// let go (see MissingCopies).
+// let go (see MissingCopies). Given the renderer's DrawnPictures, it notes
+// each picture's frame there, so what no frame draws for a while is let go.
 class SdlRenderer : public Renderer {
  public:
-  // Draws with renderer; view and renderer must outlive this object.
-  SdlRenderer(SharedRenderer renderer, const View& view, float outputScale = 1);
+  // Draws with renderer, noting what it draws in pictures (when given), which
+  // belongs to renderer; view and pictures must outlive this object.
+  SdlRenderer(SharedRenderer renderer, const View& view, float outputScale = 1, DrawnPictures* pictures = nullptr);
   // Draws with canvasRenderer, SDL's software renderer of frame's canvas, and
-  // blits into frame; all three must outlive this object, and the caller
+  // blits into frame; all must outlive this object, and the caller
   // flushes frame once the scene is drawn.
-  SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view);
+  SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view, DrawnPictures* pictures = nullptr);
 
   void drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) override;
   void fillRect(const Rect& worldRect, Color4B color) override;
@@ -56,7 +59,8 @@ class SdlRenderer : public Renderer {
 
  private:
   SDL_FRect toPixels(const Rect& worldRect) const;
-  // The texture's upload here, made now (with nothing decoded) when missing.
+  // The texture's upload here, made now (with nothing decoded) when missing,
+  // and noted as drawn in this frame.
   TextureUpload& uploaded(const Texture& texture);
   TextureUpload* uploadFor(const Texture& texture) const;
   // The SDL texture of upload, made now when missing; null when SDL refused it.
@@ -78,6 +82,7 @@ class SdlRenderer : public Renderer {
   const View& view_;
   float outputScale_;
   bool software_;
+  DrawnPictures* pictures_;
   // Where pictures are blitted; null when SDL draws everything.
   CanvasFrame* frame_ = nullptr;
   // The clip in force after each push: the intersection with all enclosing clips.

@@ -22,7 +22,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, int workers)
 
 void SoftwareCanvas::draw(Stage& stage) {
   if (!renderer_ || !stage.view()) return;
-  SdlRenderer renderer(renderer_, *frame_, *stage.view());
+  SdlRenderer renderer(renderer_, *frame_, *stage.view(), &pictures_);
   renderer.clear({0, 0, 0, 255});
   stage.render(renderer);
   // Pictures not decoded yet were left out: the copies of their areas are made, each sheet decoded once, and the
@@ -33,6 +33,7 @@ void SoftwareCanvas::draw(Stage& stage) {
   }
   frame_->flush();
   SDL_RenderFlush(renderer_.get());
+  pictures_.endFrame();
 }
 
 Color4B SoftwareCanvas::pixelAt(int x, int y) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/sdl/CanvasFrame.h"
+#include "platform/sdl/DrawnPictures.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform {
@@ -12,7 +13,8 @@ namespace platform {
 class Stage;
 
 // An offscreen picture of the frame drawn by SDL's software renderer: the
-// headless game's screenshots, and tests and benchmarks of drawing.
+// headless game's screenshots, and tests and benchmarks of drawing. What no
+// frame has drawn for a while is let go (see DrawnPictures).
 class SoftwareCanvas {
  public:
   // A black canvas of width x height pixels whose frames workers threads draw
@@ -36,6 +38,8 @@ class SoftwareCanvas {
   SharedRenderer renderer_;
   // The blits of the frame being drawn; kept so its buffers serve every frame.
   std::optional<CanvasFrame> frame_;
+  // After the renderer, so what it kept goes while the renderer is there.
+  DrawnPictures pictures_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@ struct TextureUpload {
   // The decoded pixels were let go once its copies were made; a picture that
   // needs new copies after that keeps them (it shows areas that change).
   bool pixelsLetGo = false;
+  // The frame it was last drawn in, counted by the renderer's DrawnPictures.
+  std::uint64_t lastDrawn = 0;
 };
 
 }  // namespace platform
