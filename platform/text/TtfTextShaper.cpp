@@ -86,10 +86,10 @@ std::optional<std::string> fileProblem(const std::string& path) {
 
 }  // namespace
 
-TtfTextShaper::TtfTextShaper(FontLocation font) : location_(std::move(font)) {}
+TtfTextShaper::TtfTextShaper(FontLocation font) : location_(std::move(font)), faces_(location_) {}
 
 TtfTextShaper::~TtfTextShaper() {
-  if (font_) TTF_CloseFont(font_);
+  faces_.closeAll();
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -99,7 +99,7 @@ bool TtfTextShaper::startEngine() {
 }
 
 std::optional<std::string> TtfTextShaper::openProblem() {
-  if (font_) return std::nullopt;
+  if (faces_.open() > 0) return std::nullopt;
   if (auto problem = fileProblem(location_.path)) return problem;
   if (!startEngine()) return std::string("the font engine does not start (") + TTF_GetError() + ")";
   TTF_Font* first = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, 0);
@@ -110,43 +110,27 @@ std::optional<std::string> TtfTextShaper::openProblem() {
     return "it has no face " + std::to_string(location_.faceIndex) + " (its " + std::to_string(faces) +
            (faces == 1 ? " face is" : " faces are") + " numbered from 0)";
   }
-  TTF_Font* font = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, location_.faceIndex);
-  if (!font) return "its face " + std::to_string(location_.faceIndex) + " cannot be read (" + TTF_GetError() + ")";
-  font_ = font;
-  fontSize_ = kCheckSize;
+  std::string failure;
+  if (!faces_.sizedTo(kCheckSize, failure)) {
+    return "its face " + std::to_string(location_.faceIndex) + " cannot be read (" + failure + ")";
+  }
   return std::nullopt;
 }
 
 _TTF_Font* TtfTextShaper::fontFor(float pixelSize) {
   const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
-  if (!font_ && !openFont(size)) return nullptr;
-  // Sizes share one open face: a face of a CJK font holds about a megabyte of tables.
-  if (size != fontSize_) {
-    if (TTF_SetFontSize(font_, size) != 0) {
-      if (!reportedFailure_) log("text: cannot set font \"%s\" to %d pixels: %s", location_.path.c_str(), size,
-                                 TTF_GetError());
-      reportedFailure_ = true;
-      return nullptr;
-    }
-    fontSize_ = size;
-  }
-  return font_;
-}
-
-bool TtfTextShaper::openFont(int pixelSize) {
   if (!startEngine()) {
     if (!reportedFailure_) log("text: cannot start the font engine: %s", TTF_GetError());
     reportedFailure_ = true;
-    return false;
+    return nullptr;
   }
-  font_ = TTF_OpenFontIndex(location_.path.c_str(), pixelSize, location_.faceIndex);
-  if (!font_) {
-    if (!reportedFailure_) log("text: cannot open font \"%s\": %s", location_.path.c_str(), TTF_GetError());
+  std::string failure;
+  TTF_Font* font = faces_.sizedTo(size, failure);
+  if (!font && !reportedFailure_) {
+    log("text: cannot open font \"%s\" at %d pixels: %s", location_.path.c_str(), size, failure.c_str());
     reportedFailure_ = true;
-    return false;
   }
-  fontSize_ = pixelSize;
-  return true;
+  return font;
 }
 
 int TtfTextShaper::lineWidth(_TTF_Font* font, const std::string& line) const {

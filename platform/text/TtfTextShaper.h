@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/TextShaper.h"
+#include "platform/text/FontFaces.h"
 #include "platform/text/FontLocation.h"
 
 struct _TTF_Font;
@@ -33,18 +34,14 @@ class TtfTextShaper : public TextShaper {
  private:
   // Starts SDL_ttf once; false when it cannot start.
   bool startEngine();
-  // The font set to pixelSize; null (logged once) when it cannot be opened or sized.
+  // A face of the font set to pixelSize; null (logged once) when it cannot be opened or sized.
   _TTF_Font* fontFor(float pixelSize);
-  // Opens the font at pixelSize; false (logged once) when it cannot.
-  bool openFont(int pixelSize);
   int lineWidth(_TTF_Font* font, const std::string& line) const;
 
   FontLocation location_;
   bool ttfStarted_ = false;
   bool reportedFailure_ = false;
-  // The one open face, set to the size last asked for.
-  _TTF_Font* font_ = nullptr;
-  int fontSize_ = 0;
+  FontFaces faces_;
 };
 
 }  // namespace platform
