@@ -20,7 +20,6 @@
 #include "platform/sdl/LargeBlocks.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SceneDump.h"
-#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/services/Log.h"
@@ -46,15 +45,6 @@ const char* phaseName(TouchPhase phase) {
     case TouchPhase::Cancelled: return "cancelled";
   }
   return "?";
-}
-
-// The zoom that shows the whole frame on the screen's usable area, never enlarged.
-float zoomToFit(Size frame) {
-  SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 0.5f;
-  // Leave room for the window's title bar and borders.
-  const float fit = std::min(0.9f * static_cast<float>(usable.w) / frame.width, 0.9f * static_cast<float>(usable.h) / frame.height);
-  return std::min(1.0f, fit);
 }
 
 }  // namespace
@@ -109,11 +99,8 @@ bool DesktopRunner::launch(std::unique_ptr<Application> application) {
   if (!stage_->view()) stage_->setView(stage_->createView(kWindowTitle));
   startBackups();
   script_.emplace(scriptEvents_, stage_->animationInterval());
-  if (window_) {
-    // The window is titled as the game titled its view.
-    SDL_SetWindowTitle(window_.get(), stage_->view()->title().c_str());
-    SDL_ShowWindow(window_.get());
-  }
+  // The window is titled as the game titled its view.
+  if (window_) window_->show(stage_->view()->title());
   return true;
 }
 
@@ -145,31 +132,10 @@ void DesktopRunner::finishBackups() {
 }
 
 bool DesktopRunner::openWindow() {
-  const float zoom = options_.zoom.value_or(zoomToFit(options_.frame));
-  const int width = std::max(1, static_cast<int>(std::lround(options_.frame.width * zoom)));
-  const int height = std::max(1, static_cast<int>(std::lround(options_.frame.height * zoom)));
-  // The first click into an inactive window is a touch too, as on a phone.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window_) {
-    log("cannot open the window: %s", SDL_GetError());
-    return false;
-  }
-  windowRenderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!windowRenderer_) windowRenderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!windowRenderer_) {
-    log("cannot draw into the window: %s", SDL_GetError());
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(windowRenderer_.get(), &info) == 0) log("drawing with SDL's %s renderer", info.name);
-  int outputWidth = width;
-  int outputHeight = height;
-  SDL_GetRendererOutputSize(windowRenderer_.get(), &outputWidth, &outputHeight);
-  outputScale_ = static_cast<float>(outputWidth) / options_.frame.width;
-  return true;
+  window_.emplace(kWindowTitle, options_.frame, options_.zoom);
+  if (window_->ok()) return true;
+  window_.reset();
+  return false;
 }
 
 void DesktopRunner::installServices() {
@@ -189,7 +155,7 @@ void DesktopRunner::installServices() {
   } else {
     urlOpener_ = std::make_unique<BrowserUrlOpener>();
   }
-  messageBox_ = std::make_unique<DesktopMessageBox>(window_.get());
+  messageBox_ = std::make_unique<DesktopMessageBox>(window_ ? window_->sdlWindow() : nullptr);
   host_ = std::make_unique<DesktopHost>(*urlOpener_, siteUrl_);
   facebook_ = std::make_unique<BrowserFacebookShare>(*urlOpener_, mainQueue_, siteUrl_);
   random_.seed(options_.seed.value_or(std::random_device{}()));
@@ -287,12 +253,7 @@ void DesktopRunner::advance(double dt) {
 }
 
 void DesktopRunner::drawWindow() {
-  if (!windowRenderer_ || !stage_->view()) return;
-  SdlRenderer renderer(windowRenderer_, *stage_->view(), outputScale_, &windowPictures_);
-  renderer.clear({0, 0, 0, 255});
-  stage_->render(renderer);
-  SDL_RenderPresent(windowRenderer_.get());
-  windowPictures_.endFrame();
+  if (window_) window_->draw(*stage_);
 }
 
 void DesktopRunner::handleEvent(const SDL_Event& event) {
@@ -329,10 +290,7 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
     default:
       break;
   }
-  int width = 0;
-  int height = 0;
-  if (window_) SDL_GetWindowSize(window_.get(), &width, &height);
-  const Size windowSize{static_cast<float>(width), static_cast<float>(height)};
+  const Size windowSize = window_ ? window_->size() : Size{};
   if (const auto signal = touchSignalFor(event, windowSize, options_.frame)) handleTouch(*signal);
 }
 

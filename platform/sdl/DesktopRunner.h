@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/sdl/DesktopOptions.h"
-#include "platform/sdl/DrawnPictures.h"
 #include "platform/sdl/FrameLimiter.h"
 #include "platform/sdl/FrameStats.h"
+#include "platform/sdl/GameWindow.h"
 #include "platform/sdl/MainThreadQueue.h"
 #include "platform/sdl/ScriptPlayer.h"
 #include "platform/sdl/SdlHandles.h"
@@ -107,11 +107,7 @@ class DesktopRunner {
   std::optional<ScriptPlayer> script_;
 
   SdlSession session_;
-  WindowPtr window_;
-  SharedRenderer windowRenderer_;
-  // After the renderer, so the uploads it kept go while the renderer is there.
-  DrawnPictures windowPictures_;
-  float outputScale_ = 1;
+  std::optional<GameWindow> window_;
 
   SystemClock clock_;
   SeededRandom random_;

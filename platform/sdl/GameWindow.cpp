@@ -1,0 +1,73 @@
+#include "platform/sdl/GameWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Stage.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+namespace {
+
+// The zoom that shows the whole frame on the screen's usable area, never enlarged.
+float zoomToFit(Size frame) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 0.5f;
+  // Leave room for the window's title bar and borders.
+  const float fit = std::min(0.9f * static_cast<float>(usable.w) / frame.width, 0.9f * static_cast<float>(usable.h) / frame.height);
+  return std::min(1.0f, fit);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom) {
+  const float scale = zoom.value_or(zoomToFit(frame));
+  const int width = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
+  // The first click into an inactive window is a touch too, as on a phone.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    log("cannot open the window: %s", SDL_GetError());
+    return;
+  }
+  renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    log("cannot draw into the window: %s", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log("drawing with SDL's %s renderer", info.name);
+  int outputWidth = width;
+  int outputHeight = height;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  outputScale_ = static_cast<float>(outputWidth) / frame.width;
+}
+
+void GameWindow::show(const std::string& title) {
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+  SDL_ShowWindow(window_.get());
+}
+
+void GameWindow::draw(Stage& stage) {
+  if (!renderer_ || !stage.view()) return;
+  SdlRenderer renderer(renderer_, *stage.view(), outputScale_, &pictures_);
+  renderer.clear({0, 0, 0, 255});
+  stage.render(renderer);
+  SDL_RenderPresent(renderer_.get());
+  pictures_.endFrame();
+}
+
+Size GameWindow::size() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace platform
