@@ -23,6 +23,7 @@ class DrawnPictures {
   // How often, in frames, the pictures are looked over.
   static constexpr std::uint64_t kLookEvery = 60;
 
+  // Lets go of a picture once idleFrames frames in a row have not drawn it.
   explicit DrawnPictures(std::uint64_t idleFrames = kIdleFrames) : idleFrames_(idleFrames) {}
   // Lets go of everything kept: the renderer it belongs to is going.
   ~DrawnPictures();

@@ -21,7 +21,8 @@ class FontFaces {
  public:
   static constexpr std::size_t kFaces = 3;
 
-  // Needs the font engine started, and closes every face before it stops.
+  // The faces of location; the font engine must run until every face is
+  // closed (closeAll, or the destructor).
   explicit FontFaces(FontLocation location) : location_(std::move(location)) {}
   ~FontFaces() { closeAll(); }
   FontFaces(const FontFaces&) = delete;
