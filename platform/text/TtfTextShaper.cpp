@@ -126,6 +126,7 @@ _TTF_Font* TtfTextShaper::fontFor(float pixelSize) {
   }
   std::string failure;
   TTF_Font* font = faces_.sizedTo(size, failure);
+  sizeInUse_ = font ? size : 0;
   if (!font && !reportedFailure_) {
     log("text: cannot open font \"%s\" at %d pixels: %s", location_.path.c_str(), size, failure.c_str());
     reportedFailure_ = true;
@@ -133,10 +134,14 @@ _TTF_Font* TtfTextShaper::fontFor(float pixelSize) {
   return font;
 }
 
-int TtfTextShaper::lineWidth(_TTF_Font* font, const std::string& line) const {
+int TtfTextShaper::lineWidth(_TTF_Font* font, const std::string& line) {
+  // Wrapping measures a line again once a unit joined it, and measuring
+  // again the lines it made: shaping a long number costs microseconds.
+  if (sizeInUse_ == lastMeasured_.pixelSize && line == lastMeasured_.line) return lastMeasured_.width;
   int width = 0;
   int height = 0;
-  if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) return 0;
+  if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) width = 0;
+  lastMeasured_ = {sizeInUse_, line, width};
   return width;
 }
 

@@ -36,12 +36,21 @@ class TtfTextShaper : public TextShaper {
   bool startEngine();
   // A face of the font set to pixelSize; null (logged once) when it cannot be opened or sized.
   _TTF_Font* fontFor(float pixelSize);
-  int lineWidth(_TTF_Font* font, const std::string& line) const;
+  // The width of line in pixels with font, the face fontFor gave last.
+  int lineWidth(_TTF_Font* font, const std::string& line);
 
   FontLocation location_;
   bool ttfStarted_ = false;
   bool reportedFailure_ = false;
   FontFaces faces_;
+  // The pixel size of the face fontFor gave last; 0 when it gave none.
+  int sizeInUse_ = 0;
+  struct MeasuredLine {
+    int pixelSize = 0;
+    std::string line;
+    int width = 0;
+  };
+  MeasuredLine lastMeasured_;
 };
 
 }  // namespace platform

@@ -48,7 +48,7 @@ class TextSizes : public testing::Test {
 TEST_F(TextSizes, ATextAfterOtherSizesIsDrawnAsByAFontJustOpenedAtItsSize) {
   const std::vector<TextBlock> texts{block("冰淇淋工廠 Level 12", 24), block("每日禮物", 61),
                                      block("點擊升級口味，賺更多金幣 and more coins", 17, 120),
-                                     block("99,999,999", 8)};
+                                     block("99,999,999", 8), block("99,999,999", 30)};
   TtfTextShaper shared = freshShaper();
   ASSERT_EQ(shared.openProblem(), std::nullopt);
   // Every size in turn, twice, so each is drawn after another size was set.
