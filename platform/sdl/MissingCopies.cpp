@@ -23,20 +23,18 @@ void MissingCopies::make() {
     const Texture* texture = wanted_.front().texture;
     const auto others = std::stable_partition(wanted_.begin(), wanted_.end(),
                                               [texture](const Wanted& wanted) { return wanted.texture == texture; });
-    makeFromOnePicture(0, static_cast<std::size_t>(others - wanted_.begin()));
+    makeFromOnePicture({wanted_.begin(), others});
     wanted_.erase(wanted_.begin(), others);
   }
 }
 
-void MissingCopies::makeFromOnePicture(std::size_t first, std::size_t end) {
-  const Texture& texture = *wanted_[first].texture;
-  TextureUpload& upload = *wanted_[first].upload;
+void MissingCopies::makeFromOnePicture(std::span<const Wanted> copies) {
+  const Texture& texture = *copies.front().texture;
+  TextureUpload& upload = *copies.front().upload;
   const auto& pixels = texture.pixels();
   if (!pixels) return;
   bool allMade = true;
-  for (std::size_t index = first; index < end; ++index) {
-    allMade = upload.scaled.copyOf(*pixels, wanted_[index].key) != nullptr && allMade;
-  }
+  for (const Wanted& wanted : copies) allMade = upload.scaled.copyOf(*pixels, wanted.key) != nullptr && allMade;
   if (!allMade || upload.pixels || upload.pixelsLetGo) return;
   texture.releasePixels();
   upload.pixelsLetGo = true;

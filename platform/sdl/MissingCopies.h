@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/sdl/ScaledCopies.h"
@@ -30,8 +31,8 @@ class MissingCopies {
     ScaledCopyKey key;
   };
 
-  // Makes the copies of wanted_[first, end), which all come from one picture.
-  void makeFromOnePicture(std::size_t first, std::size_t end);
+  // Makes copies, which all come from one picture.
+  void makeFromOnePicture(std::span<const Wanted> copies);
 
   std::vector<Wanted> wanted_;
 };

@@ -31,7 +31,8 @@ struct ScaledCopyKey {
 // pixel size they are drawn at, for the software renderer: it scales a copy
 // through freshly allocated surfaces on every draw, while an unscaled copy is
 // a plain blit. On a canvas, areas of a sheet drawn at their own size are
-// copies too (cut out, not scaled), so the whole sheet need not stay decoded. The least recently drawn copies go first once a texture holds
+// copies too (cut out, not scaled), so the whole sheet need not stay
+// decoded. The least recently drawn copies go first once a texture holds
 // kMaxCopies or kMaxPixels, so an animated size cannot grow the cache without end.
 class ScaledCopies {
  public:

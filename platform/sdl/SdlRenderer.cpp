@@ -72,8 +72,9 @@ bool blittable(const SDL_Surface& canvas) {
   return sameLayouts && SDL_HasMMX() && canvas.format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-bool inside(const SDL_Rect& area, const PixelData& pixels) {
-  return area.x >= 0 && area.y >= 0 && area.x + area.w <= pixels.width && area.y + area.h <= pixels.height;
+// Whether area lies wholly inside a picture of width x height pixels.
+bool inside(const SDL_Rect& area, int width, int height) {
+  return area.x >= 0 && area.y >= 0 && area.x + area.w <= width && area.y + area.h <= height;
 }
 
 }  // namespace
@@ -198,11 +199,10 @@ bool SdlRenderer::drawsFromCopy(const TextureRegion& region, const SDL_Rect& pix
   if (region.rotated || source.w != pixels.w || source.h != pixels.h) return true;
   // An upright area at its own size: a canvas cuts a sheet's area out, so the
   // sheet need not stay decoded; a whole picture is blitted as it is.
-  const Texture& texture = *region.texture;
-  const SDL_Rect whole{0, 0, texture.pixelWidth(), texture.pixelHeight()};
-  const bool isWhole = source.x == 0 && source.y == 0 && source.w == whole.w && source.h == whole.h;
-  SDL_Rect inside;
-  return frame_ && !isWhole && SDL_IntersectRect(&source, &whole, &inside) && SDL_RectEquals(&inside, &source);
+  const int width = region.texture->pixelWidth();
+  const int height = region.texture->pixelHeight();
+  const bool isWhole = source.x == 0 && source.y == 0 && source.w == width && source.h == height;
+  return frame_ && !isWhole && inside(source, width, height);
 }
 
 bool SdlRenderer::drawFromCopy(TextureUpload& upload, const TextureRegion& region, const SDL_Rect& pixels,
@@ -244,7 +244,7 @@ bool SdlRenderer::blitAtOwnSize(TextureUpload& upload, const TextureRegion& regi
   // A canvas blits from the pixels themselves.
   if (!upload.pixels) upload.pixels = region.texture->pixels();
   const PixelData* picture = upload.pixels.get();
-  if (!picture || !inside(source, *picture)) return false;
+  if (!picture || !inside(source, picture->width, picture->height)) return false;
   const auto* first = reinterpret_cast<const std::uint32_t*>(picture->rgba.data());
   const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(picture->width) * 4;
   if (!upload.spans) upload.spans.emplace(first, pitch, picture->width, picture->height);

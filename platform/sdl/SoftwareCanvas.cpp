@@ -25,8 +25,8 @@ void SoftwareCanvas::draw(Stage& stage) {
   SdlRenderer renderer(renderer_, *frame_, *stage.view(), &pictures_);
   renderer.clear({0, 0, 0, 255});
   stage.render(renderer);
-  // Pictures not decoded yet were left out: the copies of their areas are made, each sheet decoded once, and the
-  // frame is drawn again.
+  // Pictures not decoded yet were left out: the copies of their areas are
+  // made, each sheet decoded once, and the frame is drawn again.
   if (renderer.makeMissingCopies()) {
     renderer.clear({0, 0, 0, 255});
     stage.render(renderer);
