@@ -2,18 +2,36 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// The HTTP client's workers, the store's checkpoint thread and the backup
+// thread log too: the sink, and replacing it, are guarded by this lock.
+std::mutex& sinkLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 LogSink& currentSink() {
   static LogSink sink;
   return sink;
 }
+
 }  // namespace
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+  // The old sink is destroyed outside the lock, in case what it holds logs as it goes.
+  LogSink old;
+  {
+    std::scoped_lock lock(sinkLock());
+    old = std::exchange(currentSink(), std::move(sink));
+  }
+}
 
 void log(const char* format, ...) {
   va_list args;
@@ -29,6 +47,7 @@ void log(const char* format, ...) {
     line.assign(buffer.data(), static_cast<size_t>(length));
   }
   va_end(args);
+  std::scoped_lock lock(sinkLock());
   if (currentSink()) {
     currentSink()(line);
   } else {

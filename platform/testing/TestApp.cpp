@@ -12,7 +12,10 @@ constexpr int kTouchId = 1;
 }
 
 TestApp::TestApp(Size frameSize, std::string resourceRoot) {
-  setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+  setLogSink([this](const std::string& line) {
+    std::scoped_lock lock(logMutex_);
+    logLines_.push_back(line);
+  });
   textShaper_ = std::make_unique<TtfTextShaper>(findGameFont().value_or(FontLocation{}));
   stage_ = std::make_unique<Stage>(textureLoader_, *textShaper_);
   stage_->resources().setRoot(std::move(resourceRoot));
@@ -103,7 +106,13 @@ RecordingRenderer TestApp::render() {
   return renderer;
 }
 
+std::vector<std::string> TestApp::logLines() const {
+  std::scoped_lock lock(logMutex_);
+  return logLines_;
+}
+
 bool TestApp::logged(const std::string& text) const {
+  std::scoped_lock lock(logMutex_);
   for (const std::string& line : logLines_) {
     if (line.find(text) != std::string::npos) return true;
   }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,8 @@ class TestApp {
   // Draws the running scene and returns what was drawn.
   RecordingRenderer render();
 
-  // Log lines written since the app was made.
-  const std::vector<std::string>& logLines() const { return logLines_; }
+  // The log lines written since the app was made, as they stand now.
+  std::vector<std::string> logLines() const;
   // True when some log line contains the text.
   bool logged(const std::string& text) const;
 
@@ -90,6 +91,8 @@ class TestApp {
   std::unique_ptr<TtfTextShaper> textShaper_;
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<Application> application_;
+  // Filled by the log sink on whichever thread logs, read on the test's.
+  mutable std::mutex logMutex_;
   std::vector<std::string> logLines_;
 };
 

@@ -147,7 +147,8 @@ TEST_P(KeyValueStoreContract, AnUnreadableEntryGivesTheDefaultWithOneLineUntilIt
   store().setString("tool_level_14", "88888888888");
   EXPECT_EQ(store().getInteger("tool_level_14"), INT_MAX);
   EXPECT_EQ(store().getInteger("tool_level_14"), INT_MAX);
-  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.find("88888888888") != std::string::npos; }),
             1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,22 @@
 class LogCapture {
  public:
   LogCapture() {
-    platform::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+    platform::setLogSink([this](const std::string& line) {
+      std::scoped_lock lock(mutex_);
+      lines_.push_back(line);
+    });
   }
   ~LogCapture() { platform::setLogSink({}); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  // The lines so far; the store's checkpoint and backup threads may be adding to them.
+  std::vector<std::string> lines() const {
+    std::scoped_lock lock(mutex_);
+    return lines_;
+  }
 
  private:
+  mutable std::mutex mutex_;
   std::vector<std::string> lines_;
 };

@@ -152,8 +152,9 @@ TEST_F(SpriteFrameCacheTest, APictureAskedForAgainIsLoggedOnlyTheFirstTime) {
     EXPECT_EQ(platform::Sprite::create("garbage.png"), nullptr);
     EXPECT_EQ(platform::Sprite::createWithSpriteFrameName("absent_frame.png"), nullptr);
   }
+  const std::vector<std::string> logged = app.logLines();
   for (const char* name : {"absent.png", "garbage.png", "absent_frame.png"}) {
-    const auto lines = std::count_if(app.logLines().begin(), app.logLines().end(),
+    const auto lines = std::count_if(logged.begin(), logged.end(),
                                      [name](const std::string& line) { return line.find(name) != std::string::npos; });
     EXPECT_EQ(lines, 1) << name;
   }

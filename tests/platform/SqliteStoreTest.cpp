@@ -144,7 +144,8 @@ TEST(SqliteStore, KeepsAnUnreadableEntryInTheDamagedTableBeforeTheFirstSetReplac
   EXPECT_TRUE(std::regex_match(raw.queryText("SELECT \"when\" FROM damaged LIMIT 1"),
                                std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
   EXPECT_EQ(raw.queryText("SELECT value FROM kv WHERE key = 'mech_error'"), "maybe");  // read, never replaced
-  const auto kept = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+  const std::vector<std::string> lines = log.lines();
+  const auto kept = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("kept the unreadable value") != std::string::npos && line.find("damaged") != std::string::npos;
   });
   EXPECT_EQ(kept, 3);

@@ -42,7 +42,8 @@ std::string balanceInFileAlone(const fs::path& folder) {
 }
 
 long linesWith(const LogCapture& log, const std::string& text) {
-  return std::count_if(log.lines().begin(), log.lines().end(),
+  const std::vector<std::string> lines = log.lines();
+  return std::count_if(lines.begin(), lines.end(),
                        [&text](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
