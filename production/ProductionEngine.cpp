@@ -1,5 +1,6 @@
 #include "production/ProductionEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -172,10 +173,11 @@ void ProductionEngine::increaseCount(BigNumber amount) {
 }
 
 BigNumber ProductionEngine::tapYield() const {
-  // Whole balls per tap by the level of the tap tools; higher levels keep the last.
+  // Whole balls per tap by the level of the tap tools; higher levels keep the
+  // last, and a negative one (only an edited save has it) is no tool bought.
   static const std::array<const char*, 7> yields{"1", "5", "20", "400", "10000", "1000000", "100000000"};
   const int level = store().getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
-  const int index = level >= 0 && level < 7 ? level : 6;
+  const int index = std::clamp(level, 0, static_cast<int>(yields.size()) - 1);
   return BigNumber(std::string_view(yields[static_cast<std::size_t>(index)]));
 }
 

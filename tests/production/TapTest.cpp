@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/production/FactoryFixture.h"
 
 namespace {
@@ -35,7 +37,10 @@ TEST_F(Taps, ATapOnThePoolProducesOneBallAtToolLevelZero) {
 TEST(TapYield, FollowsTheTapToolLevel) {
   const std::vector<std::pair<int, const char*>> yields{{0, "1"},       {1, "5"},         {2, "20"},       {3, "400"},
                                                         {4, "10000"},   {5, "1000000"},   {6, "100000000"},
-                                                        {9, "100000000"}, {-1, "100000000"}};
+                                                        {7, "100000000"}, {9, "100000000"},
+                                                        {std::numeric_limits<int>::max(), "100000000"},
+                                                        // Only an edited save holds a negative level: no tool bought.
+                                                        {-1, "1"}, {std::numeric_limits<int>::min(), "1"}};
   for (const auto& [level, perTap] : yields) {
     platform::TestApp game({320, 480});
     game.store.setInteger(GameData::KEY_TUTORIAL_STEP, 15);
