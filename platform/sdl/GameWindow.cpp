@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/Stage.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -20,9 +21,26 @@ float zoomToFit(Size frame) {
   return std::min(1.0f, fit);
 }
 
+// Whether SDL runs on a driver with no screen behind it although nobody asked
+// for one: without a display SDL falls back to its offscreen driver, whose
+// window nobody sees. Naming the driver in SDL_VIDEODRIVER still picks it.
+bool onlyAnInvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !chosen || std::string_view(chosen).find(name) == std::string_view::npos;
+}
+
 }  // namespace
 
 GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom) {
+  if (onlyAnInvisibleDriver()) {
+    log("cannot open the window: SDL found no display to show it on (see DISPLAY or WAYLAND_DISPLAY); run "
+        "with --headless to play without a window");
+    return;
+  }
   const float scale = zoom.value_or(zoomToFit(frame));
   const int width = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(frame.height * scale)));

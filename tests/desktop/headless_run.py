@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the game without a window: a scripted tap reaches the game, the
-screenshot shows a picture, and bad flags or script lines stop the program
-with status 2 before it touches the saved game."""
+screenshot shows a picture, bad flags or script lines stop the program
+with status 2 before it touches the saved game, and a windowed game with no
+display to show it on says so and exits with 1."""
 
 import os
 import sys
@@ -74,6 +75,15 @@ with tempfile.TemporaryDirectory() as folder:
     check(result.returncode == 2 and "GLACIMO_SERVER" in result.stderr,
           "a GLACIMO_SERVER that does not parse is refused by name: %d %s" % (result.returncode, result.stderr.strip()))
     check(not os.path.exists(untouched), "a refused command line does not create the saved game")
+
+    # Without --headless and with no display, SDL would fall back to a window nobody sees.
+    unseen = os.path.join(folder, "unseen")
+    result = run_game(GAME, ["--seconds", "1", "--data-dir", unseen],
+                      environment={"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None})
+    check(result.returncode == 1, "a game with no display to open its window on exits with 1, got %d: %s"
+          % (result.returncode, result.stderr[-2000:]))
+    check("cannot open the window" in result.stderr, "it says why: " + result.stderr.strip()[-2000:])
+    check(not os.path.exists(os.path.join(unseen, "store.db")), "it leaves the saved game alone")
 
     result = run(["--help"])
     check(result.returncode == 0 and "--screenshot FILE" in result.stdout, "--help documents the flags")
