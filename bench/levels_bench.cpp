@@ -15,12 +15,12 @@
 #include "levels/LevelLayer.h"
 #include "levels/LevelPriceLadder.h"
 #include "levels/LevelRowLayer.h"
-#include "levels/LevelUpDialog.h"
 #include "platform/core/Scene.h"
 #include "platform/testing/TestApp.h"
 #include "platform/widgets/Widget.h"
 #include "state/GameData.h"
 #include "state/StoredLevel.h"
+#include "ui/LevelUpDialog.h"
 
 namespace {
 

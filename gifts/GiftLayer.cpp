@@ -1,15 +1,30 @@
 #include "gifts/GiftLayer.h"
 
+#include <climits>
 #include <string>
 
+#include "gifts/CalendarMonth.h"
 #include "gifts/GiftBallDialog.h"
 #include "gifts/GiftDialog.h"
 #include "gifts/NoGiftDialog.h"
+#include "gifts/PictureDownload.h"
+#include "platform/bignum/BigNumber.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
+#include "platform/core/Texture.h"
 #include "platform/core/Touch.h"
+#include "platform/services/Clock.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/widgets/Button.h"
+#include "state/GameData.h"
+#include "state/StateChange.h"
+#include "state/StoredNumber.h"
+#include "state/Utils.h"
 
 using platform::Vec2;
 
@@ -26,6 +41,8 @@ constexpr float kArrowScale = 0.6f;
 constexpr float kLogoScale = 0.8f;
 
 std::string lockedCellPicture(int index) { return "gift_lock_" + std::to_string(index % 2) + ".png"; }
+
+platform::LocalTime now() { return platform::services().clock().localTime(); }
 
 }  // namespace
 
@@ -157,4 +174,166 @@ bool GiftLayer::addDialogs() {
   noGiftDialog_ = addChild(std::move(noGift), 0, "noGiftDialog");
   giftBallDialog_ = addChild(std::move(balls), 0, "giftBallDialog");
   return true;
+}
+
+// The calendar: drawing the month, the cells' taps, the dialogs and the banner's touch.
+
+void GiftLayer::displayMonthCal() {
+  const platform::LocalTime today = now();
+  monthLabel_->setString(CalendarMonth{today.year, today.month}.shifted(monthOffset_).title());
+  const int day = now().day;
+  for (int index = 0; index < kCalendarDays; ++index) {
+    platform::Button* cell = dayButton(index);
+    cell->loadTextures(cellPicture(index, day));
+    cell->setEnabled(true);
+  }
+}
+
+std::string GiftLayer::cellPicture(int index, int today) const {
+  const auto& record = dayGifts_[static_cast<std::size_t>(index)];
+  if (record) {
+    switch (record->giftType) {
+      case Gift::GIFT_ICECREAM:
+        return "gift_icon_ball.png";
+      case Gift::GIFT_COUPON:
+        return "gift_icon_coupon.png";
+      default:
+        return "gift_icon_open.png";
+    }
+  }
+  if (monthOffset_ == 0 && index + 1 == today) return "gift_today_lock.png";
+  return lockedCellPicture(index);
+}
+
+void GiftLayer::clickDate(int index) {
+  if (index < 0 || index >= kCalendarDays) return;
+  const bool todayUnclaimed = monthOffset_ == 0 && index + 1 == now().day && !dayGifts_[static_cast<std::size_t>(index)];
+  if (!todayUnclaimed) {
+    showGift(index);
+    return;
+  }
+  const std::string udid = platform::services().store().getString(GameData::KEY_UDID);
+  send(GiftProtocol::claimUrl(udid), [this, index](const std::vector<char>& body) { claimArrived(index, body); });
+}
+
+void GiftLayer::showGift(int index) {
+  if (index < 0 || index >= kCalendarDays) return;
+  const auto& record = dayGifts_[static_cast<std::size_t>(index)];
+  if (!record) return;
+  platform::log("gift type: %d", record->giftType);
+  switch (record->giftType) {
+    case Gift::GIFT_COUPON:
+      giftDialog_->setGiftContent(record->description, record->imageUrl);
+      giftDialog_->setVisible(true);
+      break;
+    case Gift::GIFT_NONE:
+      noGiftDialog_->setVisible(true);
+      break;
+    case Gift::GIFT_ICECREAM:
+      giftBallDialog_->setBallCount(record->addScore);
+      giftBallDialog_->setVisible(true);
+      break;
+    default:
+      break;
+  }
+}
+
+bool GiftLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
+  if (!isVisibleOnScreen() || bannerLink_.empty() || !bannerSprite_->hasPicture()) return false;
+  // The picture's box on screen: its scaled size, standing on the sprite's position.
+  const platform::Size size = bannerSprite_->contentSize();
+  const float width = size.width * bannerSprite_->scaleX();
+  const float height = size.height * bannerSprite_->scaleY();
+  const platform::Vec2 foot = bannerSprite_->position();
+  const platform::Rect banner{{foot.x - width / 2, foot.y}, {width, height}};
+  if (!banner.containsPoint(convertToNodeSpace(touch.location()))) return false;
+  platform::services().urlOpener().openUrl(bannerLink_);
+  return true;
+}
+
+void GiftLayer::touchEnded(platform::Touch&, platform::TouchEvent&) {}
+
+// The server protocol: the requests the screen sends and what each reply changes.
+
+void GiftLayer::contactServer() {
+  if (!Utils::hasServer()) {
+    platform::log("gifts: no gift server is set (--server or GLACIMO_SERVER); the calendar stays empty");
+    return;
+  }
+  send(GiftProtocol::bannerUrl(), [this](const std::vector<char>& body) { bannerArrived(body); });
+  if (platform::services().store().getString(GameData::KEY_UDID).empty()) {
+    send(GiftProtocol::identityUrl(), [this](const std::vector<char>& body) { identityArrived(body); });
+  } else {
+    updateMonthCal();
+  }
+}
+
+void GiftLayer::send(const std::string& url, std::function<void(const std::vector<char>&)> handle) {
+  std::weak_ptr<int> alive = lifetime_;
+  platform::services().http().get(url, [alive, handle = std::move(handle)](bool succeeded, std::vector<char> body) {
+    if (succeeded && !alive.expired()) handle(body);
+  });
+}
+
+void GiftLayer::updateMonthCal() {
+  if (!Utils::hasServer()) return;
+  const std::string udid = platform::services().store().getString(GameData::KEY_UDID);
+  send(GiftProtocol::monthUrl(monthOffset_, udid), [this](const std::vector<char>& body) { monthArrived(body); });
+}
+
+void GiftLayer::identityArrived(const std::vector<char>& body) {
+  const auto reply = GiftProtocol::readIdentity(body);
+  if (!reply) return;
+  if (reply->udid) platform::services().store().setString(GameData::KEY_UDID, *reply->udid);
+  updateMonthCal();
+}
+
+void GiftLayer::monthArrived(const std::vector<char>& body) {
+  auto month = GiftProtocol::readMonth(body);
+  if (!month) return;
+  dayGifts_ = std::move(*month);
+  displayMonthCal();
+}
+
+void GiftLayer::claimArrived(int index, const std::vector<char>& body) {
+  auto reply = GiftProtocol::readClaim(body);
+  if (!reply || reply->refused) return;
+  if (reply->gift.giftType == Gift::GIFT_ICECREAM) credit(reply->gift.addScore);
+  dayGifts_[static_cast<std::size_t>(index)] = std::move(reply->gift);
+  showGift(index);
+  displayMonthCal();
+}
+
+void GiftLayer::credit(int balls) {
+  // The balance counts hundredths of a ball, worked out in 32 bits as the server's figures are.
+  if (balls < 0 || balls > INT_MAX / 100) {
+    platform::log("gifts: a gift of %d balls is out of range; nothing credited", balls);
+    return;
+  }
+  const StateChange change;
+  platform::KeyValueStore& store = change.store();
+  const platform::BigNumber total = readStoredNumber(store, GameData::KEY_TOTAL_BALL) + platform::BigNumber(balls * 100);
+  writeStoredNumber(store, GameData::KEY_TOTAL_BALL, total);
+}
+
+void GiftLayer::bannerArrived(const std::vector<char>& body) {
+  const auto banner = GiftProtocol::readBanner(body);
+  if (!banner || banner->pictureUrl.empty()) return;
+  bannerLink_ = banner->link;
+  downloadPicture(banner->pictureUrl, lifetime_,
+                  [this](std::shared_ptr<platform::Texture> texture) { bannerPictureArrived(std::move(texture)); });
+}
+
+void GiftLayer::bannerPictureArrived(std::shared_ptr<platform::Texture> texture) {
+  // On screens whose art is large for the layout the calendar leaves no height for the banner.
+  if (bannerHeight_ <= 0) {
+    platform::log("gifts: no room for the banner above the calendar (height %d); not shown", bannerHeight_);
+    return;
+  }
+  if (!texture) {
+    bannerSprite_->clearPicture();
+    return;
+  }
+  bannerSprite_->setSpriteFrame(platform::SpriteFrame::wholeTexture(std::move(texture)));
+  bannerSprite_->setScale(static_cast<float>(bannerHeight_) / bannerSprite_->contentSize().height);
 }

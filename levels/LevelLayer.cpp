@@ -1,12 +1,10 @@
-// Building the drawer, its rows and dialog, and what happens after a purchase.
 #include "levels/LevelLayer.h"
 
 #include "levels/LevelRowLayer.h"
-#include "levels/LevelUpDialog.h"
-#include "levels/TutorialConfirmButton.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
+#include "platform/core/Touch.h"
 #include "platform/services/Audio.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
@@ -17,6 +15,8 @@
 #include "platform/widgets/MenuItem.h"
 #include "state/StoredLevel.h"
 #include "state/TutorialStep.h"
+#include "ui/LevelUpDialog.h"
+#include "ui/TutorialConfirmButton.h"
 
 using platform::Vec2;
 
@@ -25,6 +25,8 @@ namespace {
 constexpr float kListHeight = 300;
 constexpr float kRowHeight = 60;
 constexpr float kSettleSeconds = 0.3f;
+// The handle's touch area reaches this far past its left and bottom edges.
+constexpr float kHandleMargin = 5;
 
 platform::KeyValueStore& store() { return platform::services().store(); }
 int tutorialStep() { return store().getInteger(GameData::KEY_TUTORIAL_STEP); }
@@ -183,6 +185,60 @@ void LevelLayer::showNextRow(int rowIndex) {
   if (step == TutorialStep::SECOND_FLAVOUR && readFlavourLevel(store(), 1) > 0) {
     store().setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::LAST_PAGE);
     if (game_.showTut8) game_.showTut8();
+  }
+}
+
+void LevelLayer::listenForDrags() {
+  auto listener = std::make_unique<platform::TouchListener>();
+  // Not swallowed: the list and the factory below still see the touch.
+  listener->onTouchBegan = [this](platform::Touch& touch, platform::TouchEvent& event) { return touchBegan(touch, event); };
+  listener->onTouchMoved = [this](platform::Touch& touch, platform::TouchEvent& event) { touchMoved(touch, event); };
+  listener->onTouchEnded = [this](platform::Touch& touch, platform::TouchEvent& event) { touchEnded(touch, event); };
+  listener->onTouchCancelled = listener->onTouchEnded;
+  addTouchListener(std::move(listener));
+}
+
+bool LevelLayer::touchBegan(platform::Touch& touch, platform::TouchEvent&) {
+  if (!isVisible() || !parent() || !parent()->isVisible()) return false;
+  const platform::Vec2 handle = drawerHandle_->position();
+  const platform::Size size = drawerHandle_->contentSize();
+  // The area ends exactly at the handle's right and top edges.
+  const platform::Rect area{{handle.x - size.width / 2 - kHandleMargin, handle.y - size.height / 2 - kHandleMargin},
+                            {size.width + kHandleMargin, size.height + kHandleMargin}};
+  if (!area.containsPoint(convertToNodeSpace(touch.location()))) return false;
+  const int step = platform::services().store().getInteger(GameData::KEY_TUTORIAL_STEP);
+  if (step <= TutorialStep::DRAWER_HINT_PAGE) return false;
+
+  if (step == TutorialStep::DRAWER_PAGE) {
+    drawerHandle_->setEnabled(true);
+    tutPage_->setVisible(true);
+    tutConfirmButton_->setVisible(true);
+  }
+  if (step == TutorialStep::FIRST_PURCHASE) tutHand_->setVisible(true);
+  // The handle on the right half means the drawer is closed and is to open.
+  course_.start(touch.location().x - visibleOrigin_.x > visibleSize_.width / 2);
+  return true;
+}
+
+void LevelLayer::touchMoved(platform::Touch& touch, platform::TouchEvent&) {
+  float dx = touch.location().x - touch.previousLocation().x;
+  const float listWidth = levelList_->contentSize().width;
+  const platform::Vec2 at = position();
+  // Never further left than the list's width while dragging; no limit to the right.
+  if (at.x + dx < -listWidth) dx = -(at.x + listWidth);
+  setPosition(at.x + dx, at.y);
+  course_.follow(dx);
+}
+
+void LevelLayer::touchEnded(platform::Touch&, platform::TouchEvent&) {
+  stopAllActions();
+  // "gotoLeft" and "gotoRight" are the game's own log lines.
+  if (course_.finish()) {
+    platform::log("gotoLeft");
+    slideTo(openX());
+  } else {
+    platform::log("gotoRight");
+    slideTo(0);
   }
 }
 

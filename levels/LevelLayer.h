@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "levels/DrawerCourse.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
 #include "state/GameData.h"
@@ -83,8 +84,5 @@ class LevelLayer : public platform::Layer {
   platform::Button* tutConfirmButton_ = nullptr;
   std::array<LevelRowLayer*, GameData::FLAVOUR_COUNT> rows_{};
   Game game_;
-  // Where the drawer goes when the touch ends: -1 open, +1 closed, 0 between touches.
-  int dragDirection_ = 0;
-  // How far the finger has gone against dragDirection_ since the last reversal.
-  float reverseDistance_ = 0;
+  DrawerCourse course_;
 };

@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "levels/FlavourPicture.h"
 #include "levels/LevelEconomy.h"
 #include "levels/LevelPriceLadder.h"
 #include "platform/bignum/BigNumber.h"
@@ -16,6 +15,7 @@
 #include "state/StoredLevel.h"
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
+#include "ui/FlavourPicture.h"
 
 using platform::BigNumber;
 

@@ -1,6 +1,5 @@
 #include "production/FactoryTutorial.h"
 
-#include "levels/TutorialConfirmButton.h"
 #include "platform/core/Sprite.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
@@ -10,6 +9,7 @@
 #include "state/StoredLevel.h"
 #include "state/StoredNumber.h"
 #include "state/TutorialStep.h"
+#include "ui/TutorialConfirmButton.h"
 
 namespace {
 

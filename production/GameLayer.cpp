@@ -1,7 +1,6 @@
 #include "production/GameLayer.h"
 
 #include "levels/LevelLayer.h"
-#include "levels/TutorialConfirmButton.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
 #include "platform/services/KeyValueStore.h"
@@ -10,6 +9,7 @@
 #include "production/BallLayer.h"
 #include "state/GameData.h"
 #include "state/TutorialStep.h"
+#include "ui/TutorialConfirmButton.h"
 
 std::unique_ptr<GameLayer> GameLayer::create() { return platform::makeNode<GameLayer>(); }
 

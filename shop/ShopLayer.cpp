@@ -1,8 +1,6 @@
-// Building the shop screen, its display refresh and the taps on its items.
 #include "shop/ShopLayer.h"
 
-#include "levels/CantLevelUpDialog.h"
-#include "levels/LevelUpDialog.h"
+#include "platform/bignum/BigNumber.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
@@ -11,9 +9,16 @@
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
+#include "shop/ShopOffers.h"
 #include "social/ShareDialog.h"
 #include "state/GameData.h"
+#include "state/StateChange.h"
+#include "state/StoredLevel.h"
+#include "state/StoredNumber.h"
+#include "ui/CantLevelUpDialog.h"
+#include "ui/LevelUpDialog.h"
 
+using platform::BigNumber;
 using platform::Vec2;
 
 namespace {
@@ -197,6 +202,7 @@ bool ShopLayer::addDialogs() {
   levelUpDialog_ = addChild(std::move(purchase), 0, "shopLevelUpDialog");
   cantLevelUpDialog_ = addChild(std::move(refusal), 0, "shopCantLevelUpDialog");
   shareDialog_ = addChild(std::move(share), 0, "shareDialog");
+  offers_ = std::make_unique<ShopOffers>(*levelUpDialog_, *cantLevelUpDialog_);
   return true;
 }
 
@@ -241,3 +247,91 @@ void ShopLayer::tapCell(int cell) {
   if (dragged_) return;
   shopMiniPower(cell);
 }
+
+// What a tap offers and the purchases the dialog confirms.
+
+void ShopLayer::shopMiniPower(int cell) {
+  if (cell < 0 || cell >= tool_items::CELL_COUNT) return;
+  if (tool_items::isTapTool(cell)) {
+    offers_->offerTapTool(cell);
+    updateToolDisplay();
+  } else {
+    offers_->offerFlavourItem(cell);
+  }
+}
+
+void ShopLayer::confirmCallback(int, int rowId, const std::string& cost) {
+  const auto price = BigNumber::parse(cost);
+  if (!price) {
+    platform::log("shop purchase of row %d refused: price \"%s\" is not a number", rowId, cost.c_str());
+    return;
+  }
+  const BigNumber charge = *price * 100;
+  if (rowId >= 0 && rowId < GameData::FLAVOUR_COUNT) {
+    buyFlavourTier(rowId, charge);
+  } else if (rowId == GameData::TAP_TOOL_GROUP) {
+    buyTapTool(charge);
+  } else if (const repair_tools::RepairTool* tool = repair_tools::byRowId(rowId)) {
+    buyRepairTool(*tool, charge);
+  }
+}
+
+void ShopLayer::buyFlavourTier(int flavour, const BigNumber& charge) {
+  {
+    // The price, the tier and the production it adds are one change of the save.
+    const StateChange change;
+    platform::KeyValueStore& store = change.store();
+    const std::string toolKey = GameData::toolLevelKey(flavour);
+    const int toolLevel = store.getInteger(toolKey);
+    BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
+    // Nothing is charged for a short balance, nor once all three tiers are bought.
+    if (balance >= charge && toolLevel >= 0 && toolLevel < tool_items::FLAVOUR_TIER_COUNT) {
+      balance -= charge;
+      const int level = readFlavourLevel(store, flavour);
+      writeStoredNumber(store, GameData::KEY_TOTAL_BIRTH,
+                        readStoredNumber(store, GameData::KEY_TOTAL_BIRTH) +
+                            tool_items::flavourTierGain(flavour, level, toolLevel));
+      store.setInteger(toolKey, toolLevel + 1);
+      writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
+    }
+  }
+  updateToolDisplay();
+  levelUpDialog_->setVisible(false);
+}
+
+void ShopLayer::buyTapTool(const BigNumber& charge) {
+  {
+    const StateChange change;
+    platform::KeyValueStore& store = change.store();
+    const std::string toolKey = GameData::toolLevelKey(GameData::TAP_TOOL_GROUP);
+    const int toolLevel = store.getInteger(toolKey);
+    BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
+    if (balance >= charge && toolLevel >= 0 && toolLevel < tool_items::TAP_TOOL_COUNT) {
+      balance -= charge;
+      store.setInteger(toolKey, toolLevel + 1);
+      writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
+    }
+  }
+  levelUpDialog_->setVisible(false);
+  updateToolDisplay();
+}
+
+void ShopLayer::buyRepairTool(const repair_tools::RepairTool& tool, const BigNumber& charge) {
+  {
+    const StateChange change;
+    platform::KeyValueStore& store = change.store();
+    const int count = store.getInteger(tool.countKey);
+    BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
+    if (count >= repair_tools::LIMIT) {
+      levelUpDialog_->setVisible(false);
+    } else if (balance >= charge) {
+      // The dialog stays open, so the player can buy several in a row.
+      balance -= charge;
+      store.setInteger(tool.countKey, count + 1);
+      writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
+    }
+  }
+  updateToolDisplay();
+}
+
+void ShopLayer::buyFixItem(int tool) { offers_->offerRepairTool(tool); }

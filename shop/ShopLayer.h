@@ -20,6 +20,7 @@ class Sprite;
 class CantLevelUpDialog;
 class LevelUpDialog;
 class ShareDialog;
+class ShopOffers;
 
 // The shop screen: one scrolling panel with the repair tools, the magic
 // button that opens the share dialog, and the grid of 48 power items (three
@@ -61,8 +62,6 @@ class ShopLayer : public platform::Layer {
   void trackDrag(platform::TouchEventType type);
   // A click on a cell, unless the touch has become a drag.
   void tapCell(int cell);
-  void showFlavourItem(int cell);
-  void showTapTool(int cell);
   void buyFlavourTier(int flavour, const platform::BigNumber& charge);
   void buyTapTool(const platform::BigNumber& charge);
   void buyRepairTool(const repair_tools::RepairTool& tool, const platform::BigNumber& charge);
@@ -79,4 +78,5 @@ class ShopLayer : public platform::Layer {
   LevelUpDialog* levelUpDialog_ = nullptr;
   CantLevelUpDialog* cantLevelUpDialog_ = nullptr;
   ShareDialog* shareDialog_ = nullptr;
+  std::unique_ptr<ShopOffers> offers_;
 };

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "levels/CantLevelUpDialog.h"
 #include "levels/LevelEconomy.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/widgets/ListView.h"
+#include "ui/CantLevelUpDialog.h"
 
 namespace {
 

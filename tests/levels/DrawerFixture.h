@@ -7,7 +7,6 @@
 
 #include "levels/LevelLayer.h"
 #include "levels/LevelRowLayer.h"
-#include "levels/LevelUpDialog.h"
 #include "platform/bignum/BigNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Stage.h"
@@ -17,6 +16,7 @@
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
 #include "tests/support/TestSupport.h"
+#include "ui/LevelUpDialog.h"
 
 using test_support::centreOf;
 

@@ -6,12 +6,12 @@
 
 #include "app/GameApp.h"
 #include "levels/LevelLayer.h"
-#include "levels/LevelUpDialog.h"
 #include "platform/core/Label.h"
 #include "platform/testing/TestApp.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
 #include "tests/support/TestSupport.h"
+#include "ui/LevelUpDialog.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "levels/CantLevelUpDialog.h"
-#include "levels/LevelUpDialog.h"
 #include "platform/bignum/BigNumber.h"
 #include "platform/core/Label.h"
 #include "platform/core/Scene.h"
@@ -18,6 +16,8 @@
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
+#include "ui/CantLevelUpDialog.h"
+#include "ui/LevelUpDialog.h"
 
 // The shop shown on a 320 x 480 screen of its own (design points = pixels,
 // the "sd" art), built after the test has prepared the store. The scroll

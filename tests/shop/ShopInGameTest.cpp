@@ -2,7 +2,6 @@
 
 #include "app/GameApp.h"
 #include "app/HelloWorld.h"
-#include "levels/LevelUpDialog.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/testing/TestApp.h"
@@ -12,6 +11,7 @@
 #include "shop/ShopLayer.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
+#include "ui/LevelUpDialog.h"
 
 namespace {
 

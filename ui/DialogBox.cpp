@@ -1,12 +1,12 @@
-#include "levels/DialogBox.h"
+#include "ui/DialogBox.h"
 
-#include "levels/FlavourPicture.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
 #include "platform/core/Touch.h"
 #include "platform/widgets/Button.h"
 #include "state/Utils.h"
+#include "ui/FlavourPicture.h"
 
 using platform::Vec2;
 

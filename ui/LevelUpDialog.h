@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "levels/DialogBox.h"
 #include "platform/core/Scene.h"
 #include "platform/widgets/Widget.h"
+#include "ui/DialogBox.h"
 
 namespace platform {
 class Audio;

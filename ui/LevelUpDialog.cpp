@@ -1,6 +1,5 @@
-#include "levels/LevelUpDialog.h"
+#include "ui/LevelUpDialog.h"
 
-#include "levels/DialogBox.h"
 #include "platform/bignum/BigNumber.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Sprite.h"
@@ -11,6 +10,7 @@
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
 #include "state/TutorialStep.h"
+#include "ui/DialogBox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "levels/TutorialConfirmButton.h"
+#include "ui/TutorialConfirmButton.h"
 
 #include "platform/widgets/Button.h"
 

@@ -1,4 +1,4 @@
-#include "levels/CantLevelUpDialog.h"
+#include "ui/CantLevelUpDialog.h"
 
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"

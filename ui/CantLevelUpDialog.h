@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "levels/DialogBox.h"
 #include "platform/core/Scene.h"
+#include "ui/DialogBox.h"
 
 namespace platform {
 class Label;
