@@ -21,22 +21,41 @@ std::optional<PictureSize> pngSize(const std::vector<char>& bytes) {
   return PictureSize{static_cast<int>(bigEndian(bytes, 16, 4)), static_cast<int>(bigEndian(bytes, 20, 4))};
 }
 
+// Whether a marker stands alone, without a length: a restart marker or TEM.
+bool standsAlone(std::uint8_t marker) { return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01; }
+
+// Whether a marker starts a frame, whose header carries the picture's size:
+// SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+bool startsFrame(std::uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The size of the first frame, found the way the JPEG library's decoder walks
+// the markers: bytes between segments that are not 0xFF are passed over, any
+// run of 0xFF fill bytes before a marker too, and FF 00 is no marker. A
+// reader that took a fill byte for a marker would land on another "frame"
+// than the decoder, which would then unpack a size nobody checked.
 std::optional<PictureSize> jpegSize(const std::vector<char>& bytes) {
-  if (bytes.size() < 4 || static_cast<std::uint8_t>(bytes[0]) != 0xFF || static_cast<std::uint8_t>(bytes[1]) != 0xD8) {
-    return std::nullopt;
-  }
+  const auto byteAt = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+  if (bytes.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8) return std::nullopt;
   std::size_t at = 2;
-  while (at + 9 < bytes.size()) {
-    if (static_cast<std::uint8_t>(bytes[at]) != 0xFF) return std::nullopt;
-    const std::uint8_t marker = static_cast<std::uint8_t>(bytes[at + 1]);
-    const std::uint32_t length = bigEndian(bytes, at + 2, 2);
-    // Start-of-frame markers carry the picture's size.
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      return PictureSize{static_cast<int>(bigEndian(bytes, at + 7, 2)), static_cast<int>(bigEndian(bytes, at + 5, 2))};
+  for (;;) {
+    while (at < bytes.size() && byteAt(at) != 0xFF) ++at;
+    while (at < bytes.size() && byteAt(at) == 0xFF) ++at;
+    if (at >= bytes.size()) return std::nullopt;
+    const std::uint8_t marker = byteAt(at++);
+    if (marker == 0x00 || standsAlone(marker)) continue;
+    // A second start, the end, or a scan before any frame: the decoder gives up.
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
+    if (at + 2 > bytes.size()) return std::nullopt;
+    const std::uint32_t length = bigEndian(bytes, at, 2);
+    if (length < 2) return std::nullopt;
+    if (startsFrame(marker)) {
+      if (at + 7 > bytes.size()) return std::nullopt;
+      return PictureSize{static_cast<int>(bigEndian(bytes, at + 5, 2)), static_cast<int>(bigEndian(bytes, at + 3, 2))};
     }
-    at += 2 + length;
+    at += length;
   }
-  return std::nullopt;
 }
 
 }  // namespace

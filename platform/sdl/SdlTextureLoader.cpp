@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/PictureSize.h"
+#include "platform/sdl/JpegPixels.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/services/Log.h"
 
@@ -17,6 +18,10 @@ namespace {
 // Bytes from elsewhere may declare any size, and a small file can unpack to
 // gigabytes of pixels; larger pictures than this are not decoded.
 constexpr long long kMaxDecodedPixels = 4096LL * 4096;
+
+bool startsAsJpeg(const std::vector<char>& bytes) {
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
 
 std::shared_ptr<Texture> textureFromSurface(const std::string& name, SurfacePtr decoded) {
   if (!decoded) {
@@ -64,9 +69,18 @@ std::shared_ptr<Texture> SdlTextureLoader::loadFile(const std::string& path) {
 std::shared_ptr<Texture> SdlTextureLoader::loadBytes(const std::string& name, const std::vector<char>& bytes) {
   const auto declared = declaredPictureSize(bytes);
   if (!declared || static_cast<long long>(declared->width) * declared->height > kMaxDecodedPixels) return nullptr;
+  // A JPEG's size is checked again by its decoder, which alone decides what it unpacks.
+  if (startsAsJpeg(bytes)) {
+    auto pixels = decodeJpeg(bytes, kMaxDecodedPixels);
+    if (!pixels) return nullptr;
+    const int width = pixels->width;
+    const int height = pixels->height;
+    return std::make_shared<Texture>(name, width, height, std::move(pixels));
+  }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  // The 1 hands the stream to SDL_image, which closes it.
-  SurfacePtr decoded(IMG_Load_RW(stream, 1));
+  // Decoded as the PNG whose header was checked, never as whatever else SDL_image
+  // might take the bytes for; the 1 hands the stream to SDL_image, which closes it.
+  SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "PNG"));
   // Bytes from elsewhere are often not a picture; the caller says what it does then.
   if (!decoded) return nullptr;
   return textureFromSurface(name, std::move(decoded));

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// Decodes PNG and JPEG pictures with SDL_image into RGBA pixels; the
+// Decodes PNG pictures with SDL_image, and downloaded JPEG pictures with the
+// JPEG library itself (files with SDL_image), into RGBA pixels; the
 // renderer uploads them when they are first drawn.
 class SdlTextureLoader : public TextureLoader {
  public:

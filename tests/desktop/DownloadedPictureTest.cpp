@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/JpegPixels.h"
 #include "platform/sdl/SdlTextureLoader.h"
+#include "tests/support/JpegBytes.h"
 
 namespace platform {
 namespace {
@@ -65,6 +67,46 @@ TEST(DownloadedPicture, OnlyPngAndJpegBytesAreDecoded) {
   const std::string text = "<html>";
   EXPECT_EQ(loader.loadBytes("page", std::vector<char>(text.begin(), text.end())), nullptr);
   EXPECT_EQ(loader.loadBytes("nothing", {}), nullptr);
+}
+
+TEST(DownloadedPicture, AJpegIsDecodedAtTheSizeItsDecoderReads) {
+  SdlTextureLoader loader;
+  const auto texture = loader.loadBytes("banner", jpeg_bytes::grey({.width = 64, .height = 32, .fillBytes = 1}));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixelWidth(), 64);
+  EXPECT_EQ(texture->pixelHeight(), 32);
+  ASSERT_NE(texture->pixels(), nullptr);
+  const std::vector<std::uint8_t>& rgba = texture->pixels()->rgba;
+  ASSERT_EQ(rgba.size(), 64u * 32u * 4u);
+  // Flat blocks decode to mid grey, opaque.
+  EXPECT_NEAR(rgba[0], 128, 1);
+  EXPECT_NEAR(rgba[rgba.size() - 2], 128, 1);
+  EXPECT_EQ(rgba[rgba.size() - 1], 255);
+}
+
+TEST(DownloadedPicture, AJpegWhoseFillByteHidesItsRealFrameIsNotDecoded) {
+  const std::vector<char> bytes = jpeg_bytes::disguised(16000, 16000);
+  EXPECT_LT(bytes.size(), 64u * 1024u);
+  SdlTextureLoader loader;
+  EXPECT_EQ(loader.loadBytes("banner", bytes), nullptr);
+}
+
+TEST(DownloadedPicture, TheJpegDecoderRefusesMoreThanItsLimitFromItsOwnHeader) {
+  const std::vector<char> bytes = jpeg_bytes::grey({.width = 40, .height = 25});
+  EXPECT_EQ(decodeJpeg(bytes, 40 * 25 - 1), nullptr);
+  const auto pixels = decodeJpeg(bytes, 40 * 25);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->width, 40);
+  EXPECT_EQ(pixels->height, 25);
+}
+
+TEST(DownloadedPicture, BytesTheJpegDecoderCannotReadGiveNoPixels) {
+  std::vector<char> cut = jpeg_bytes::grey({.width = 40, .height = 25});
+  cut.resize(30);
+  EXPECT_EQ(decodeJpeg(cut, 1 << 20), nullptr);
+  EXPECT_EQ(decodeJpeg({'\xFF', '\xD8'}, 1 << 20), nullptr);
+  const std::string text = "not a picture";
+  EXPECT_EQ(decodeJpeg(std::vector<char>(text.begin(), text.end()), 1 << 20), nullptr);
 }
 
 }  // namespace
