@@ -97,8 +97,9 @@ std::optional<std::string> ProductionEngine::tickIfDue(const BigNumber& rate) {
 }
 
 std::optional<std::string> ProductionEngine::runTick(const BigNumber& rate) {
-  // The statistic and the balance it explains are saved together.
-  const StateChange change;
+  // The statistic and the balance it explains are saved together; a game
+  // running faster than real time saves a stretch of ticks at once.
+  const StateChange change(platform::Durability::Grouped);
   const std::uint64_t before = change.store().revision();
   // Idle play (no rate, a battery fault, melting an empty stock) ticks ten
   // times a second over a store that none of its ticks changes.

@@ -14,7 +14,9 @@
 class StateChange {
  public:
   // Takes the lock, then opens a transaction on the game's store.
-  StateChange();
+  StateChange() : StateChange(platform::Durability::AtCommit) {}
+  // The same, for a change that may reach the save later, grouped (a production tick).
+  explicit StateChange(platform::Durability durability);
   // Commits the transaction, then releases the lock.
   ~StateChange();
   StateChange(const StateChange&) = delete;

@@ -78,6 +78,17 @@ ValueRule pathRule(std::string flag, std::optional<std::filesystem::path> Deskto
   };
 }
 
+// The flags that take no value, each turning an option on.
+const std::map<std::string, bool DesktopOptions::*>& switchFlags() {
+  static const std::map<std::string, bool DesktopOptions::*> flags{
+      {"--headless", &DesktopOptions::headless},
+      {"--log-touches", &DesktopOptions::logTouches},
+      {"--always-draw", &DesktopOptions::alwaysDraw},
+      {"--save-each-tick", &DesktopOptions::saveEachTick},
+  };
+  return flags;
+}
+
 const std::map<std::string, ValueRule>& valueFlags() {
   static const std::map<std::string, ValueRule> rules = {
       {"--frame",
@@ -173,9 +184,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const st
       inlineValue = flag.substr(equals + 1);
       flag.resize(equals);
     }
-    if (flag == "--headless" || flag == "--log-touches") {
+    if (const auto turnedOn = switchFlags().find(flag); turnedOn != switchFlags().end()) {
       if (inlineValue) return {std::nullopt, false, flag + " takes no value"};
-      (flag == "--headless" ? options.headless : options.logTouches) = true;
+      options.*turnedOn->second = true;
       continue;
     }
     const auto rule = valueFlags().find(flag);
@@ -225,6 +236,9 @@ Plays Glacimo Factory in a window.
                        Traditional Chinese font)
   --assets DIR         the folder that holds the art folders xhd, hd and sd
   --log-touches        log every touch as the game receives it
+  --always-draw        draw and show every frame, also when nothing on screen changed
+  --save-each-tick     save every production tick at once also headless, as a window
+                       game does (headless runs save a stretch of ticks together)
   --export-save FILE   write a consistent copy of the saved game to FILE, then exit
   --import-save FILE   check FILE, show what it holds and make it the saved game
                        (the old one is kept in the data folder's backups/), then exit

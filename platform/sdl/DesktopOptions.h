@@ -27,6 +27,8 @@ struct DesktopOptions {
   std::optional<FontLocation> font;
   std::filesystem::path assets;                  // the folder holding "xhd", "hd" and "sd"
   bool logTouches = false;                       // log every touch as the game receives it
+  bool alwaysDraw = false;                       // draw every frame, also one that shows nothing new
+  bool saveEachTick = false;                     // headless too, save each production tick at once
   std::optional<std::filesystem::path> exportSave;  // write a copy of the save there instead of playing
   std::optional<std::filesystem::path> importSave;  // replace the save with that file instead of playing
 };

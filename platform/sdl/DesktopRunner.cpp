@@ -34,6 +34,10 @@ namespace {
 
 // A frame that took longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.25;
+// The wall time of production ticks a headless run saves at once: frames run
+// thousands of times faster than real time there, and a save per tick would
+// cost more than the game and grow the save's log faster than it is copied back.
+constexpr std::chrono::milliseconds kHeadlessTickGroup{50};
 constexpr const char* kWindowTitle = "Glacimo Factory";
 constexpr const char* kBackupTimer = "save backups";
 
@@ -141,6 +145,7 @@ bool DesktopRunner::openWindow() {
 void DesktopRunner::installServices() {
   store_ = std::make_unique<SqliteStore>(dataFolder_, schema_);
   if (options_.headless) {
+    if (!options_.saveEachTick) store_->groupTransactions(kHeadlessTickGroup);
     audio_ = std::make_unique<SilentAudio>();
   } else {
     audio_ = openAudioOrSilence();
@@ -177,6 +182,7 @@ int DesktopRunner::run() {
   } else {
     runWindowed();
   }
+  store_->saveGrouped();
   finishBackups();
   return writeExitFiles() ? 0 : 1;
 }
@@ -328,6 +334,8 @@ void DesktopRunner::enterBackground() {
   log("the game goes to the background");
   stage_->touches().cancelActiveTouch();
   application_->applicationDidEnterBackground();
+  // A game in the background may be ended without notice.
+  store_->saveGrouped();
 }
 
 void DesktopRunner::enterForeground() {

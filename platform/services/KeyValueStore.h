@@ -6,6 +6,16 @@
 
 namespace platform {
 
+// When a finished transaction must be in the save.
+enum class Durability {
+  // Before its commit returns: every change the player makes.
+  AtCommit,
+  // Possibly later, saved whole together with the transactions of its kind
+  // that follow it, where the store groups them (see
+  // TableStore::groupTransactions): the game's own production ticks.
+  Grouped,
+};
+
 // The game's persistent state: text, integer and flag entries by key.
 // Every setter is durable once it returns (a set of the value an entry already
 // holds has nothing to write); getters are served from memory.
@@ -46,8 +56,10 @@ class KeyValueStore {
 
   // Opens a transaction: until the matching commitTransaction() every set is
   // seen by the getters at once and reaches the save together with the
-  // others, all of them or none. Transactions nest; the outermost commits.
-  virtual void beginTransaction() = 0;
+  // others, all of them or none. Transactions nest; the outermost commits,
+  // and its durability is the one of the whole.
+  virtual void beginTransaction(Durability durability) = 0;
+  void beginTransaction() { beginTransaction(Durability::AtCommit); }
   // Closes the innermost open transaction; closing the outermost saves its sets.
   virtual void commitTransaction() = 0;
 };

@@ -64,16 +64,47 @@ bool TableStore::firstReport(std::string_view key) const {
   return true;
 }
 
-void TableStore::beginTransaction() { ++depth_; }
+void TableStore::beginTransaction(Durability durability) {
+  if (depth_++ > 0) return;
+  openDurability_ = durability;
+  // Before this change's first set, so the group is saved as it stood.
+  if (durability == Durability::AtCommit) saveGrouped();
+}
 
 void TableStore::commitTransaction() {
   if (depth_ == 0) {
     log("store: a commit without an open transaction was ignored");
     return;
   }
-  if (--depth_ > 0 || changed_.empty()) return;
-  save(changed_);
+  if (--depth_ > 0) return;
+  closeOutermost();
+}
+
+void TableStore::closeOutermost() {
+  if (openDurability_ == Durability::AtCommit || groupWindow_ == Clock::duration::zero()) {
+    if (changed_.empty()) return;
+    save(changed_);
+    changed_.clear();
+    return;
+  }
+  grouped_.merge(changed_);
   changed_.clear();
+  if (grouped_.empty()) return;
+  const Clock::time_point now = Clock::now();
+  if (!groupStarted_) groupStarted_ = now;
+  if (now - *groupStarted_ >= groupWindow_) saveGrouped();
+}
+
+void TableStore::groupTransactions(Clock::duration window) {
+  saveGrouped();
+  groupWindow_ = window;
+}
+
+void TableStore::saveGrouped() {
+  groupStarted_.reset();
+  if (grouped_.empty()) return;
+  save(grouped_);
+  grouped_.clear();
 }
 
 bool TableStore::unchangedBy(std::string_view key, const StoredValue& value) const {
@@ -97,6 +128,8 @@ void TableStore::set(std::string_view key, StoredValue value) {
   if (!reported_.empty()) {
     if (const auto noted = reported_.find(key); noted != reported_.end()) reported_.erase(noted);
   }
+  // A lone set is a change of its own: the waiting group goes first, as it stood.
+  if (depth_ == 0) saveGrouped();
   table_.set(key, std::move(value));
   revision_ = nextRevision();
   if (!changed_.contains(key)) changed_.emplace(key);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,8 +16,17 @@ namespace platform {
 // transaction of its own); a set of the value an entry already holds changes
 // nothing and saves nothing. A store only says how a finished transaction's
 // entries are made durable, and where an unreadable entry is kept.
+//
+// Grouped transactions (Durability::Grouped) may be saved together, when a
+// game runs faster than real time and saving each would cost more than the
+// game itself: see groupTransactions(). A group is saved whole, as one save,
+// before any other change reaches the store, so the save always holds the
+// state between two transactions.
 class TableStore : public KeyValueStore {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  using KeyValueStore::beginTransaction;
   std::string getString(std::string_view key, std::string_view defaultValue = {}) const final;
   int getInteger(std::string_view key, int defaultValue = 0) const final;
   bool getBool(std::string_view key, bool defaultValue = false) const final;
@@ -28,8 +39,15 @@ class TableStore : public KeyValueStore {
 
   std::uint64_t revision() const final { return revision_; }
 
-  void beginTransaction() final;
+  void beginTransaction(Durability durability) final;
   void commitTransaction() final;
+
+  // From now on, grouped transactions finished within window of the first
+  // one waiting are saved as one, with the first grouped commit after the
+  // window or before any other change; a zero window saves each at once.
+  void groupTransactions(Clock::duration window);
+  // Saves the grouped transactions still waiting (at exit, before a backup).
+  void saveGrouped();
 
  protected:
   using KeySet = std::set<std::string, std::less<>>;
@@ -61,9 +79,17 @@ class TableStore : public KeyValueStore {
 
   ValueTable table_;
   std::uint64_t revision_ = nextRevision();
+  // The outermost open transaction's durability closes into the waiting group or saves at once.
+  void closeOutermost();
+
   // Keys set in the open transaction, saved when the outermost one closes.
   KeySet changed_;
   int depth_ = 0;
+  Durability openDurability_ = Durability::AtCommit;
+  Clock::duration groupWindow_{};
+  // Keys of grouped transactions finished and not saved yet, and when the first of them finished.
+  KeySet grouped_;
+  std::optional<Clock::time_point> groupStarted_;
   // Keys whose entry did not read, kept aside before they are set.
   mutable KeySet unreadable_;
   // Keys whose number was read clamped and reported.

@@ -114,6 +114,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   // only a power cut can lose the last few sets. FULL would fsync every set,
   // which costs milliseconds on the main thread at ten balance writes a second.
   execute("PRAGMA synchronous=NORMAL");
+  execute(("PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept)).c_str());
   // A hook of its own replaces SQLite's automatic checkpoint, which would run
   // inside the commit that fills the log, on the game's main thread, and sync
   // twice; the store has the log copied back on another thread instead. The

@@ -42,6 +42,12 @@ class SqliteDatabase {
   explicit SqliteDatabase(const std::filesystem::path& file);
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  // The write-ahead log's file is cut back to this many bytes whenever the
+  // log starts over (journal_size_limit), so a log that once grew long does
+  // not keep its length on disk.
+  static constexpr long kLogBytesKept = 2 * 1024 * 1024;
+
   // Every entry of a save that cannot be opened for writing (its folder is
   // read-only): opened read-only, checked like any save, read and closed.
   static ValueTable loadReadOnly(const std::filesystem::path& file);

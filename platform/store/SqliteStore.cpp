@@ -17,6 +17,10 @@ namespace {
 constexpr int kCheckpointFrames = 1000;
 // The frames after which a log still that long asks again.
 constexpr int kCheckpointRetryFrames = 100;
+// A log this long shows that the copies do not keep up with the sets (sets
+// back to back, a game faster than real time): a set that asks for a copy
+// then waits for it, so the log starts over and stops growing.
+constexpr int kLongestLogFrames = 4 * kCheckpointFrames;
 
 }  // namespace
 
@@ -25,7 +29,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& folder, SaveSchema schema)
   open(folder);
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() { saveGrouped(); }
 
 void SqliteStore::open(const std::filesystem::path& folder) {
   std::error_code folderError;
@@ -158,6 +162,7 @@ void SqliteStore::checkpointWhenDue() {
   // little later rather than at once, so checkpoints do not chase the sets.
   nextCheckpointAt_ = frames + kCheckpointRetryFrames;
   checkpointer_->request();
+  if (frames >= kLongestLogFrames) checkpointer_->waitUntilIdle();
   const auto failure = checkpointer_->takeFailure();
   if (!failure || checkpointFailureLogged_) return;
   // The log keeps every change meanwhile: nothing is lost, the log only grows.

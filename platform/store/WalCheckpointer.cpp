@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/store/SqliteDatabase.h"
+
 namespace platform {
 
 WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {}
@@ -99,6 +101,9 @@ std::optional<std::string> WalCheckpointer::open() {
   connection_.reset(opened);
   // Synced as the game's connection is: the log before a checkpoint, the file after it.
   if (code == SQLITE_OK) code = sqlite3_exec(opened, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // This connection's write starts the log over, so it cuts the log's file back.
+  const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(SqliteDatabase::kLogBytesKept);
+  if (code == SQLITE_OK) code = sqlite3_exec(opened, sizeLimit.c_str(), nullptr, nullptr, nullptr);
   // No checkpoint of SQLite's own after this connection's write. When a set
   // came during a copy, that write does not start the log over but adds to
   // it, and a copy run right after it would bring the whole log into the file

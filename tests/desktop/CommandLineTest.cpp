@@ -14,6 +14,8 @@ TEST(CommandLine, DefaultsWithoutFlags) {
   EXPECT_EQ(result.options->frame, (Size{720, 1280}));
   EXPECT_FALSE(result.options->zoom);
   EXPECT_FALSE(result.options->headless);
+  EXPECT_FALSE(result.options->alwaysDraw);
+  EXPECT_FALSE(result.options->saveEachTick);
   EXPECT_FALSE(result.options->dataDir);
   EXPECT_EQ(result.options->assets, "/default/assets");
 }
@@ -23,7 +25,7 @@ TEST(CommandLine, ReadsEveryFlag) {
                                     "http://localhost:8080", "--facebook-page", "https://fans.example/glacimo",
                                     "--headless", "--seconds", "12.5", "--script", "taps.txt", "--screenshot", "shot.png",
                                     "--seed", "42", "--dump-scene", "scene.json", "--frame-stats", "frames.txt", "--font", "/fonts/cjk.ttc:2", "--assets",
-                                    GLACIMO_ASSETS_DIR, "--log-touches"});
+                                    GLACIMO_ASSETS_DIR, "--log-touches", "--always-draw", "--save-each-tick"});
   ASSERT_TRUE(result.options) << result.error;
   const DesktopOptions& options = *result.options;
   EXPECT_EQ(options.frame, (Size{1080, 1920}));
@@ -42,6 +44,8 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(options.font->faceIndex, 2);
   EXPECT_EQ(options.assets, GLACIMO_ASSETS_DIR);
   EXPECT_TRUE(options.logTouches);
+  EXPECT_TRUE(options.alwaysDraw);
+  EXPECT_TRUE(options.saveEachTick);
 }
 
 TEST(CommandLine, AcceptsFlagEqualsValue) {
@@ -92,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--zoom", "big"}, "--zoom"}, BadCommandLine{{"--seconds", "-1"}, "--seconds"},
                     BadCommandLine{{"--seconds", "nan"}, "--seconds"}, BadCommandLine{{"--seed", "-3"}, "--seed"},
                     BadCommandLine{{"--seed", "7up"}, "--seed"}, BadCommandLine{{"--script"}, "--script needs a value"},
-                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--frame-stats="}, "--frame-stats"}, BadCommandLine{{"--headless=yes"}, "--headless"},
+                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--frame-stats="}, "--frame-stats"}, BadCommandLine{{"--headless=yes"}, "--headless"}, BadCommandLine{{"--always-draw=1"}, "--always-draw"},
                     BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"},
                     BadCommandLine{{"--assets", "/nonexistent/art"}, "--assets"},
                     BadCommandLine{{"--assets", GLACIMO_ASSETS_DIR "/sd"}, "--assets"},

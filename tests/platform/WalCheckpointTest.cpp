@@ -69,6 +69,20 @@ TEST(WalCheckpoints, SetsNeverSyncOnTheGameThreadAndTheLogStartsOver) {
   EXPECT_EQ(SqliteStore(folder.path()).getString("total_ball"), balanceAt(kSets));
 }
 
+TEST(WalCheckpoints, SetsBackToBackStillKeepTheLogShort) {
+  // A game faster than real time, or a burst of changes, sets faster than a copy ends.
+  const TempFolder folder;
+  SqliteStore store(folder.path());
+  const fs::path log = folder.path() / "store.db-wal";
+  std::uintmax_t longest = 0;
+  for (int set = 1; set <= 10 * kSets; ++set) {
+    store.setString("total_ball", balanceAt(set));
+    if (set % 50 == 0) longest = std::max(longest, fs::file_size(log));
+  }
+  EXPECT_GT(longest, 1000 * kFrameBytes) << "the sets filled the log past the length that asks for a copy";
+  EXPECT_LT(longest, 5 * 1000 * kFrameBytes) << "the log grew with the sets instead of starting over";
+}
+
 // Holds the store's first copy at its first sync until the game's thread has
 // made a set, so that set comes during the copy.
 class SetDuringACopy {
