@@ -6,6 +6,7 @@
 #include "platform/services/TableStore.h"
 #include "platform/store/DamagedFile.h"
 #include "platform/store/DataFolderLock.h"
+#include "platform/store/FreshSave.h"
 #include "platform/store/SaveBackups.h"
 #include "platform/store/SaveCheck.h"
 #include "platform/store/SqliteDatabase.h"
@@ -83,12 +84,13 @@ int importSave(const SaveTransfer& transfer, std::ostream& out, std::ostream& er
   }
   out << transfer.file.string() << " holds:\n";
   if (transfer.summary) {
-    for (const std::string& line : transfer.summary(LoadedSave(std::move(*check.values)))) out << "  " << line << "\n";
+    for (const std::string& line : transfer.summary(LoadedSave(*check.values))) out << "  " << line << "\n";
   }
   try {
     const std::string kept = keepOldSave(transfer.dataFolder);
     if (!kept.empty()) out << kept << "\n";
-    copyChecked(transfer.file, transfer.dataFolder / SqliteStore::FILE_NAME, transfer.schema);
+    // Only the entries come over, into a file the game makes: none of the file's own tables, triggers or views.
+    writeFreshSave(*check.values, transfer.schema, transfer.dataFolder / SqliteStore::FILE_NAME);
   } catch (const std::runtime_error& failure) {
     err << "glacimo: cannot import " << transfer.file.string() << " into " << transfer.dataFolder.string() << ": "
         << failure.what() << "\n";

@@ -33,8 +33,9 @@ constexpr int kTransferInUse = 3;     // a running game holds the data folder
 int exportSave(const SaveTransfer& transfer, std::ostream& out, std::ostream& err);
 
 // Checks the file (integrity, the save's table, known entries of the right
-// kinds), prints its summary, then puts a copy of it in place of the save,
-// keeping the old save in backups/ first. Refused without touching the save
+// kinds), prints its summary, then puts a new save holding its known entries
+// (and nothing else of the file) in place of the save, keeping the old save
+// in backups/ first. Refused without touching the save
 // when the file fails the check or a running game holds the folder.
 int importSave(const SaveTransfer& transfer, std::ostream& out, std::ostream& err);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/services/Log.h"
+#include "platform/store/FreshSave.h"
 #include "platform/store/SaveCheck.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStore.h"
@@ -136,7 +137,8 @@ std::optional<std::filesystem::path> SaveBackups::restoreNewestGood(const SaveSc
       continue;
     }
     try {
-      SqliteDatabase::copy(backup, save_);
+      // Its entries, not its file: a backup put here by hand may hold triggers or views of its own.
+      writeFreshSave(*check.values, schema, save_);
     } catch (const std::runtime_error& error) {
       log("store: cannot restore the backup %s (%s)", backup.c_str(), error.what());
       return std::nullopt;

@@ -37,9 +37,10 @@ class SaveBackups {
   std::filesystem::path keepBeforeImport(std::time_t now) const;
   // The rotation's backups, newest first.
   std::vector<std::filesystem::path> newestFirst() const;
-  // Puts the newest backup that passes checkSave() in place of the save,
-  // which must be gone (moved aside), logging why each newer one was passed
-  // over; the backup restored, or nothing when none passes.
+  // Puts a new save holding the known entries of the newest backup that
+  // passes checkSave() in place of the save, which must be gone (moved
+  // aside), logging why each newer one was passed over; the backup restored,
+  // or nothing when none passes.
   std::optional<std::filesystem::path> restoreNewestGood(const SaveSchema& schema) const;
 
   // Which backups the rotation keeps, given their ages in seconds, newest first.

@@ -146,11 +146,18 @@ std::optional<ValueTable> SqliteDatabase::inspect(const std::filesystem::path& f
 
 void SqliteDatabase::copy(const std::filesystem::path& source, const std::filesystem::path& target,
                           const std::function<void(const std::filesystem::path& copy)>& verify) {
+  writeBeside(target, [&](const std::filesystem::path& partial) {
+    copyPages(source, partial);
+    if (verify) verify(partial);
+  });
+}
+
+void SqliteDatabase::writeBeside(const std::filesystem::path& target,
+                                 const std::function<void(const std::filesystem::path& partial)>& write) {
   const std::filesystem::path partial = target.string() + ".partial";
   remove(partial);
   try {
-    copyPages(source, partial);
-    if (verify) verify(partial);
+    write(partial);
     // An old -wal beside the new file would be replayed into it.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(target.string() + suffix);
     std::filesystem::rename(partial, target);
@@ -188,6 +195,8 @@ void SqliteDatabase::openConnection(const std::string& name, int flags) {
   const int code = sqlite3_open_v2(name.c_str(), &opened, flags, nullptr);
   connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
   if (code != SQLITE_OK) fail("cannot open", code);
+  // Functions with side effects stay out of whatever schema a file brings.
+  sqlite3_db_config(connection_.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_handler(connection_.get(), waitWhileBusy, nullptr);
 }
 
@@ -284,6 +293,11 @@ void SqliteDatabase::execute(const char* sql) {
 }
 
 bool SqliteDatabase::checkTableShape() {
+  // A view or a virtual table of that name would run the file's own query at every read.
+  const Statement kind = prepare("SELECT type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_schema WHERE name = 'kv'");
+  const int found = sqlite3_step(kind.get());
+  if (found == SQLITE_ROW && sqlite3_column_int(kind.get(), 0) == 0) throw SqliteError("kv is not a plain table", true);
+  if (found != SQLITE_ROW && found != SQLITE_DONE) fail("cannot inspect", found);
   const Statement columns = prepare("SELECT name, type, pk FROM pragma_table_info('kv')");
   int count = 0;
   bool keyOk = false;

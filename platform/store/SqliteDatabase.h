@@ -62,6 +62,11 @@ class SqliteDatabase {
   // is always a whole file; target's old -wal and -shm go first.
   static void copy(const std::filesystem::path& source, const std::filesystem::path& target,
                    const std::function<void(const std::filesystem::path& copy)>& verify = {});
+  // Makes target whole or not at all: write makes the file it is handed
+  // (beside target), which then takes target's name; target's old -wal and
+  // -shm go first. When write throws, its file is removed and target is left.
+  static void writeBeside(const std::filesystem::path& target,
+                          const std::function<void(const std::filesystem::path& partial)>& write);
   // Removes a save file with its -journal, -wal and -shm; missing ones are fine.
   static void remove(const std::filesystem::path& file) noexcept;
 

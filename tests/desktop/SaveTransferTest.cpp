@@ -140,11 +140,79 @@ INSTANTIATE_TEST_SUITE_P(
                   execute(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('total_ball', '1e5')");
                 },
                 "\"total_ball\" should be a decimal number"},
+        Refused{"SaveTableThatIsAView",
+                [](const fs::path& file) {
+                  execute(file, "CREATE TABLE entries(key TEXT PRIMARY KEY, value);"
+                                "INSERT INTO entries VALUES('total_ball', '100');"
+                                "CREATE VIEW kv AS SELECT key, value FROM entries");
+                },
+                "kv is not a plain table"},
         Refused{"StepOfTheWrongType",
                 [](const fs::path& file) {
                   execute(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('tutorial_step', 2.5)");
                 },
                 "\"tutorial_step\" should be an integer"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The first column of the first row of a query on a file, as text.
+std::string queryText(const fs::path& file, const char* sql) {
+  sqlite3* connection = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &connection), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+  std::string result;
+  if (sqlite3_step(statement) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(connection);
+  return result;
+}
+
+// A sound save whose file brings code of its own besides its entries.
+struct Rigged {
+  const char* name;
+  const char* sql;
+};
+
+class RiggedImport : public SaveTransferTest, public testing::WithParamInterface<Rigged> {};
+
+TEST_P(RiggedImport, BringsItsEntriesAndNothingOfItsFile) {
+  const fs::path file = temp.path() / "rigged.db";
+  execute(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                "INSERT INTO kv VALUES('total_ball', '12345600'), ('tutorial_step', 15), ('volume', 3)");
+  execute(file, GetParam().sql);
+  const fs::path folder = temp.path() / "game";
+  ASSERT_EQ(importFrom(folder, file), 0) << err.str();
+  EXPECT_NE(out.str().find("  balance 12345600\n  step 15\n"), std::string::npos) << out.str();
+
+  const fs::path save = folder / "store.db";
+  ASSERT_EQ(queryText(save, "SELECT group_concat(type || ' ' || name, ', ') FROM sqlite_schema"),
+            "table kv, index sqlite_autoindex_kv_1");
+  EXPECT_EQ(queryText(save, "SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)"),
+            "total_ball=12345600,tutorial_step=15");
+  {
+    // Five seconds of play: ten balance writes a second.
+    SqliteStore store(folder, schema());
+    ASSERT_TRUE(store.persistent());
+    for (int tick = 1; tick <= 50; ++tick) store.setString("total_ball", std::to_string(12345600 + tick));
+    store.setInteger("tutorial_step", 16);
+  }
+  const SqliteStore reopened(folder, schema());
+  EXPECT_EQ(reopened.getString("total_ball"), "12345650");
+  EXPECT_EQ(reopened.getInteger("tutorial_step"), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RiggedImport,
+    testing::Values(
+        Rigged{"EndlessQueryAtEveryWrite",
+               "CREATE TRIGGER endless AFTER UPDATE ON kv BEGIN SELECT count(*) FROM (WITH RECURSIVE n(i) AS "
+               "(SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n); END"},
+        Rigged{"WipeAtEveryWrite", "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END"},
+        Rigged{"RefuseEveryWrite", "CREATE TRIGGER refuse BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                                   "CREATE TRIGGER refuseNew BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END"},
+        Rigged{"TablesAndViewsOfItsOwn",
+               "CREATE TABLE damaged(key, value, \"when\"); CREATE TABLE notes(text);"
+               "CREATE VIEW everything AS SELECT * FROM kv; CREATE INDEX byValue ON kv(value)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SaveTransferTest, ImportIntoAFolderARunningGameHoldsIsRefused) {

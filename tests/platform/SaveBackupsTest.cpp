@@ -132,6 +132,30 @@ TEST(SaveBackups, ADamagedStoreWithGoodBackupsRestoresTheNewest) {
   EXPECT_EQ(reopened.getString("total_ball"), "300") << "the restored save is played on and written";
 }
 
+TEST(SaveBackups, ABackupPutInByHandComesBackAsItsEntriesOnly) {
+  TempFolder temp;
+  backupWithBalance(temp.path(), "100", kNewYear);
+  const fs::path byHand = temp.path() / "backups" / "store-20260101-010000.db";
+  writeSave(byHand, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                    "INSERT INTO kv VALUES('total_ball', '4200'), ('tutorial_step', 15);"
+                    "CREATE TRIGGER refuse BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                    "CREATE TABLE notes(text)");
+  damageTheSave(temp.path());
+
+  LogCapture log;
+  {
+    SqliteStore store(temp.path(), gameLikeSchema());
+    ASSERT_TRUE(logSays(log, "restored the backup " + byHand.string()));
+    EXPECT_EQ(store.getString("total_ball"), "4200");
+    store.setString("total_ball", "4300");
+    store.setInteger("tutorial_step", 16);
+    EXPECT_FALSE(logSays(log, "cannot save"));
+  }
+  const SqliteStore reopened(temp.path());
+  EXPECT_EQ(reopened.getString("total_ball"), "4300");
+  EXPECT_EQ(reopened.getInteger("tutorial_step"), 16);
+}
+
 // Ways the newest backup can be unusable; each leaves the older, good one to restore.
 struct BadBackup {
   const char* name;
