@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameArt.h"
+#include "app/HelloWorld.h"
 #include "app/SplashScene.h"
 #include "platform/core/Stage.h"
 #include "platform/services/Audio.h"
@@ -46,7 +47,7 @@ platform::LaunchResult GameApp::applicationDidFinishLaunching() {
   stage.setAnimationInterval(1.0 / 60);
 
   const platform::Size frame = view.frameSize();
-  platform::log("screen width %f height %f", frame.width, frame.height);
+  platform::debugLog("screen width %f height %f", frame.width, frame.height);
 
   const DisplayChoice choice = chooseDisplay(frame.width, frame.height);
   stage.setContentScaleFactor(static_cast<float>(choice.contentScale));
@@ -69,6 +70,14 @@ platform::LaunchResult GameApp::applicationDidFinishLaunching() {
 
   stage.runWithScene(SplashScene::createScene());
   return platform::LaunchResult::Running;
+}
+
+void GameApp::applicationScreenSizeChanged() {
+  // Every screen lays itself out once, when it is made, and keeps its state in
+  // the store: a main scene made anew is the same game laid out for the new shape.
+  const platform::Size frame = platform::Stage::current().view()->frameSize();
+  platform::debugLog("screen width %f height %f", frame.width, frame.height);
+  platform::Stage::current().replaceScene(HelloWorld::createScene());
 }
 
 void GameApp::applicationDidEnterBackground() {

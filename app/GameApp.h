@@ -16,4 +16,6 @@ class GameApp : public platform::Application {
   void applicationDidEnterBackground() override;
   // Restarts the frame loop and resumes the music and the effects.
   void applicationWillEnterForeground() override;
+  // Makes the main scene again for the frame's new shape.
+  void applicationScreenSizeChanged() override;
 };

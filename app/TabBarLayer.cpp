@@ -29,7 +29,7 @@ TabBarLayer::~TabBarLayer() = default;
 
 bool TabBarLayer::init() {
   if (!Layer::init()) return false;
-  platform::log("create bottom menu");
+  platform::debugLog("create bottom menu");
   platform::Stage& stage = platform::Stage::current();
   // The tabs span the layout area's width, so they keep their size on wide
   // screens, and stand on the bottom of the visible area, as a phone's do.
@@ -39,7 +39,7 @@ bool TabBarLayer::init() {
 
   tabs_[Home] = addTab(Home, "btn_home_nor.png", "btn_home_pre.png", "", &TabBarLayer::menuGameCallback);
   if (!tabs_[Home]) return false;
-  platform::log("targetWidth: %f contentWidth: %f", targetWidth_, tabs_[Home]->contentSize().width);
+  platform::debugLog("targetWidth: %f contentWidth: %f", targetWidth_, tabs_[Home]->contentSize().width);
   tabs_[Tool] = addTab(Tool, "btn_tool_nor.png", "btn_tool_pre.png", "btn_tool_dis.png", &TabBarLayer::menuShopCallback);
   tabs_[Info] = addTab(Info, "btn_info_nor.png", "btn_info_pre.png", "btn_info_dis.png", &TabBarLayer::menuInfoCallback);
   tabs_[Gift] = addTab(Gift, "btn_gift_nor.png", "btn_gift_pre.png", "btn_gift_dis.png", &TabBarLayer::menuGiftCallback);

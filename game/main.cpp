@@ -11,12 +11,19 @@
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/SaveTransfer.h"
+#include "platform/services/Log.h"
 #include "platform/store/DataFolder.h"
 #include "state/GameData.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+
+// Debug lines are asked for with --verbose or GLACIMO_VERBOSE set to anything but "" or "0".
+bool debugLinesWanted(const platform::DesktopOptions& options) {
+  const char* variable = std::getenv("GLACIMO_VERBOSE");
+  return options.verbose || (variable && *variable && std::string(variable) != "0");
+}
 
 int refuse(const std::string& message) {
   std::cerr << "glacimo: " << message << "\n(see glacimo --help)\n";
@@ -33,8 +40,13 @@ int main(int argc, char** argv) {
     std::cout << platform::usageText();
     return 0;
   }
+  if (commandLine.versionRequested) {
+    std::cout << "glacimo " << GLACIMO_VERSION << "\n";
+    return 0;
+  }
   if (!commandLine.options) return refuse(commandLine.error);
   const platform::DesktopOptions& options = *commandLine.options;
+  platform::showDebugLines(debugLinesWanted(options));
 
   if (options.exportSave || options.importSave) {
     const platform::SaveTransfer transfer{options.dataDir.value_or(platform::defaultDataFolder()),

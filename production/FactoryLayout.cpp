@@ -167,10 +167,10 @@ void FactoryLayout::addMachine() {
   pool->setPosition(centre.x, centre.y - (containerHeight - 6) * containerScale / 2 + 130);
   const Vec2 poolCentre = pool->position();
   // The game's own log lines of the pool, kept word for word.
-  platform::log("pool size: %fx%f", pool->contentSize().width * pool->scaleX(),
+  platform::debugLog("pool size: %fx%f", pool->contentSize().width * pool->scaleX(),
                 pool->contentSize().height * pool->scaleY());
-  platform::log("pool position: %f, %f", poolCentre.x, poolCentre.y);
-  platform::log("pool scale: %f, %f", pool->scaleX(), pool->scaleY());
+  platform::debugLog("pool position: %f, %f", poolCentre.x, poolCentre.y);
+  platform::debugLog("pool scale: %f, %f", pool->scaleX(), pool->scaleY());
   // The machine's outlet, at the upper left of the pool (the horizontal scale is meant).
   ballSpawnPoint_ = {poolCentre.x - 110 + 47, poolCentre.y + pool->contentSize().height * pool->scaleX() / 2 - 11};
 

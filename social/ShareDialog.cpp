@@ -141,7 +141,7 @@ void ShareDialog::shareOnFacebook() {
 }
 
 void ShareDialog::facebookResult(int resultCode, const std::string& message) {
-  platform::log("%d|||%s", resultCode, message.c_str());
+  platform::debugLog("%d|||%s", resultCode, message.c_str());
   if (resultCode == 0 || resultCode == 2) {
     completeShare();
     return;

@@ -29,6 +29,9 @@ class Application {
   virtual void applicationDidEnterBackground() = 0;
   // The game is shown again: restart what the background call stopped.
   virtual void applicationWillEnterForeground() = 0;
+  // The frame has taken another size (a window the player resized, where the
+  // frame follows its shape): the view has it already; lay the screens out for it.
+  virtual void applicationScreenSizeChanged() {}
 };
 
 }  // namespace platform

@@ -51,6 +51,10 @@ class TouchListener {
   std::function<void(Touch&, TouchEvent&)> onTouchMoved;
   std::function<void(Touch&, TouchEvent&)> onTouchEnded;
   std::function<void(Touch&, TouchEvent&)> onTouchCancelled;
+  // A mouse wheel or a two-finger scroll at a world point, by dy points
+  // (positive shows content further down); true when it was taken, which
+  // keeps listeners behind from being asked.
+  std::function<bool(Vec2 location, float dy)> onScroll;
 
   // A claiming listener that swallows keeps listeners behind it from being asked.
   void setSwallowTouches(bool swallow) { swallow_ = swallow; }

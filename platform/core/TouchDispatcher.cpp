@@ -73,6 +73,16 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
   std::erase_if(listeners_, [](const auto& listener) { return listener->owner_ == nullptr; });
 }
 
+bool TouchDispatcher::scroll(Vec2 location, float dy) {
+  bool taken = false;
+  for (TouchListener* listener : listenersInPriorityOrder()) {
+    if (!isAlive(listener) || !listener->onScroll) continue;
+    if ((taken = listener->onScroll(location, dy))) break;
+  }
+  std::erase_if(listeners_, [](const auto& listener) { return listener->owner_ == nullptr; });
+  return taken;
+}
+
 void TouchDispatcher::touchMoved(int id, Vec2 location) { deliver(Phase::Moved, id, location); }
 void TouchDispatcher::touchEnded(int id, Vec2 location) { deliver(Phase::Ended, id, location); }
 void TouchDispatcher::touchCancelled(int id, Vec2 location) { deliver(Phase::Cancelled, id, location); }

@@ -26,6 +26,9 @@ class TouchDispatcher {
   void touchMoved(int id, Vec2 location);
   void touchEnded(int id, Vec2 location);
   void touchCancelled(int id, Vec2 location);
+  // Offers a scroll (a mouse wheel, two fingers on a touchpad) to the listeners,
+  // front first, until one takes it; false when none did.
+  bool scroll(Vec2 location, float dy);
   // Cancels the touch in progress, if any (e.g. the app goes to the background).
   void cancelActiveTouch();
   bool hasActiveTouch() const { return active_.has_value(); }

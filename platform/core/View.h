@@ -20,6 +20,8 @@ class View {
   const std::string& title() const { return title_; }
   // The frame's size in pixels.
   Size frameSize() const { return frameSize_; }
+  // Gives the frame another size; the design area keeps its size and policy.
+  void setFrameSize(Size size) { frameSize_ = size; }
 
   // Chooses the design area; positions in the game are design points.
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);

@@ -11,14 +11,28 @@ namespace platform {
 
 namespace {
 
-// One backup; the line to log about it.
-std::string backUp(const std::filesystem::path& dataFolder) {
+// What one backup has to say: a failure for the player, a success for whoever debugs.
+struct BackupOutcome {
+  std::string line;
+  bool failed = false;
+
+  void report() const {
+    if (failed) {
+      log("%s", line.c_str());
+    } else {
+      debugLog("%s", line.c_str());
+    }
+  }
+};
+
+BackupOutcome backUp(const std::filesystem::path& dataFolder) {
   try {
     const std::filesystem::path made = SaveBackups(dataFolder).make(std::time(nullptr));
-    return "store: backed the save up to " + made.string();
+    return {"store: backed the save up to " + made.string()};
   } catch (const std::runtime_error& error) {
-    return "store: cannot back the save up into " + (dataFolder / SaveBackups::FOLDER_NAME).string() + " (" +
-           error.what() + ")";
+    return {"store: cannot back the save up into " + (dataFolder / SaveBackups::FOLDER_NAME).string() + " (" +
+                error.what() + ")",
+            true};
   }
 }
 
@@ -35,7 +49,7 @@ bool BackgroundBackup::start() {
   busy_ = true;
   worker_ = std::thread([this] {
     // The log sink is the main thread's: the line waits for the next frame.
-    mainQueue_.post([line = backUp(dataFolder_)] { log("%s", line.c_str()); });
+    mainQueue_.post([outcome = backUp(dataFolder_)] { outcome.report(); });
     busy_ = false;
   });
   return true;
@@ -43,7 +57,7 @@ bool BackgroundBackup::start() {
 
 void BackgroundBackup::makeNow() {
   wait();
-  log("%s", backUp(dataFolder_).c_str());
+  backUp(dataFolder_).report();
 }
 
 void BackgroundBackup::wait() {

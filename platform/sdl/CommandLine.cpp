@@ -85,6 +85,8 @@ const std::map<std::string, bool DesktopOptions::*>& switchFlags() {
       {"--log-touches", &DesktopOptions::logTouches},
       {"--always-draw", &DesktopOptions::alwaysDraw},
       {"--save-each-tick", &DesktopOptions::saveEachTick},
+      {"--verbose", &DesktopOptions::verbose},
+      {"--follow-window", &DesktopOptions::followWindow},
   };
   return flags;
 }
@@ -166,13 +168,17 @@ const std::map<std::string, ValueRule>& valueFlags() {
   return rules;
 }
 
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultAssets,
                              const std::string& serverVariable) {
-  // Help wins over anything else on the line, even a bad flag.
+  // Help, then the version, win over anything else on the line, even a bad flag.
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") return {std::nullopt, true, ""};
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == "--version") return {std::nullopt, false, "", true};
   }
   DesktopOptions options;
   options.assets = defaultAssets;
@@ -214,7 +220,11 @@ std::string usageText() {
 Plays Glacimo Factory in a window.
 
   --frame WxH          device frame in pixels (default 720x1280); the game lays out for it
-  --zoom F             window size = frame x F (default: as large as fits the screen, at most 1)
+  --zoom F             window size = frame x F (default: as large as fits the screen, at most 1);
+                       the window can be resized and maximised, the frame then shown
+                       whole in it, with bars beside or above it
+  --follow-window      a resized window gives the frame its shape: the game lays
+                       itself out again for the window's size
   --data-dir DIR       folder of the saved game (default: $GLACIMO_DATA_DIR, else
                        $XDG_DATA_HOME/glacimo, else ~/.local/share/glacimo)
   --server URL         the gift server's address, e.g. http://localhost:8080 (default:
@@ -239,9 +249,12 @@ Plays Glacimo Factory in a window.
   --always-draw        draw and show every frame, also when nothing on screen changed
   --save-each-tick     save every production tick at once also headless, as a window
                        game does (headless runs save a stretch of ticks together)
+  --verbose            also write the debug lines to standard error (or set
+                       GLACIMO_VERBOSE=1)
   --export-save FILE   write a consistent copy of the saved game to FILE, then exit
   --import-save FILE   check FILE, show what it holds and make it the saved game
                        (the old one is kept in the data folder's backups/), then exit
+  --version            show the game's version
   --help               show this text
 
 Ctrl+Q or closing the window quits. Exit status 2 means a bad flag or script line

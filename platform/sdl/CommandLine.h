@@ -9,14 +9,15 @@
 namespace platform {
 
 // The outcome of reading the command line: options to run with, a request
-// for help, or an error that names the offending flag.
+// for help or for the version, or an error that names the offending flag.
 struct CommandLine {
   std::optional<DesktopOptions> options;
   bool helpRequested = false;
   std::string error;
+  bool versionRequested = false;
 
-  // 0 for help, 2 for an error; meaningless when options are set.
-  int exitStatus() const { return helpRequested ? 0 : 2; }
+  // 0 for help or the version, 2 for an error; meaningless when options are set.
+  int exitStatus() const { return helpRequested || versionRequested ? 0 : 2; }
 };
 
 // Reads the program's arguments (without the program name); defaultAssets is used without --assets,

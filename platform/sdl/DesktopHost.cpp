@@ -30,7 +30,7 @@ std::unique_ptr<HostMethod> DesktopHost::findStaticMethod(const std::string& /*c
   if (signature != "()V") return nullptr;
   if (methodName == "showGAD") {
     return std::make_unique<DesktopMethod>(
-        [] { log("an advertisement would be shown here: the desktop has no advertising network"); });
+        [] { debugLog("an advertisement would be shown here: the desktop has no advertising network"); });
   }
   if (methodName == "shareLine") {
     return std::make_unique<DesktopMethod>([this] { opener_.openUrl(lineShareAddress()); });

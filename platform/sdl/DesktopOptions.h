@@ -29,6 +29,8 @@ struct DesktopOptions {
   bool logTouches = false;                       // log every touch as the game receives it
   bool alwaysDraw = false;                       // draw every frame, also one that shows nothing new
   bool saveEachTick = false;                     // headless too, save each production tick at once
+  bool verbose = false;                          // debug lines on stderr too
+  bool followWindow = false;                     // a resized window gives the frame its shape
   std::optional<std::filesystem::path> exportSave;  // write a copy of the save there instead of playing
   std::optional<std::filesystem::path> importSave;  // replace the save with that file instead of playing
 };

@@ -40,6 +40,11 @@ constexpr double kLongestFrame = 0.25;
 constexpr std::chrono::milliseconds kHeadlessTickGroup{50};
 constexpr const char* kWindowTitle = "Glacimo Factory";
 constexpr const char* kBackupTimer = "save backups";
+// How far one notch of the mouse wheel scrolls, in design points: a third of a shop row.
+constexpr float kPointsPerWheelNotch = 20;
+// The frames a window's shape may give, as --frame takes them.
+constexpr float kSmallestFrame = 16;
+constexpr float kLargestFrame = 8192;
 
 const char* phaseName(TouchPhase phase) {
   switch (phase) {
@@ -290,14 +295,46 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           quitRequested_ = true;
           return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (options_.followWindow) followWindowShape();
+          return;
         default:
           return;
       }
     default:
       break;
   }
+  if (!stage_->view()) return;
   const Size windowSize = window_ ? window_->size() : Size{};
-  if (const auto signal = touchSignalFor(event, windowSize, options_.frame)) handleTouch(*signal);
+  const Size frame = stage_->view()->frameSize();
+  if (const auto signal = touchSignalFor(event, windowSize, frame)) handleTouch(*signal);
+  if (event.type == SDL_MOUSEWHEEL) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Vec2 mouse{static_cast<float>(x), static_cast<float>(y)};
+    if (const auto wheel = wheelSignalFor(event, mouse, windowSize, frame)) {
+      scroll(stage_->view()->framePixelToWorld(wheel->framePixel), wheel->notches);
+    }
+  }
+}
+
+void DesktopRunner::scroll(Vec2 world, double notches) {
+  // A notch turned away from the player shows what lies above, as a finger dragging down would.
+  const float dy = -static_cast<float>(notches) * kPointsPerWheelNotch;
+  if (options_.logTouches) log("scroll of %.1f points at %.1f, %.1f", dy, world.x, world.y);
+  stage_->touches().scroll(world, dy);
+}
+
+void DesktopRunner::followWindowShape() {
+  const Size shape = window_->frameOfItsShape();
+  const Size frame{std::clamp(std::round(shape.width), kSmallestFrame, kLargestFrame),
+                   std::clamp(std::round(shape.height), kSmallestFrame, kLargestFrame)};
+  if (frame == stage_->view()->frameSize()) return;
+  debugLog("the frame follows the window: %.0fx%.0f", frame.width, frame.height);
+  stage_->touches().cancelActiveTouch();
+  stage_->view()->setFrameSize(frame);
+  application_->applicationScreenSizeChanged();
 }
 
 void DesktopRunner::handleTouch(const TouchSignal& signal) {
@@ -323,6 +360,7 @@ void DesktopRunner::applyScriptStep(const ScriptStep& step) {
     case ScriptStep::Kind::TouchBegan: touch(TouchPhase::Began, kScriptTouch, step.point); return;
     case ScriptStep::Kind::TouchMoved: touch(TouchPhase::Moved, kScriptTouch, step.point); return;
     case ScriptStep::Kind::TouchEnded: touch(TouchPhase::Ended, kScriptTouch, step.point); return;
+    case ScriptStep::Kind::Wheel: scroll(step.point, step.notches); return;
     case ScriptStep::Kind::Background: enterBackground(); return;
     case ScriptStep::Kind::Foreground: enterForeground(); return;
   }
@@ -331,7 +369,7 @@ void DesktopRunner::applyScriptStep(const ScriptStep& step) {
 void DesktopRunner::enterBackground() {
   if (background_) return;
   background_ = true;
-  log("the game goes to the background");
+  debugLog("the game goes to the background");
   stage_->touches().cancelActiveTouch();
   application_->applicationDidEnterBackground();
   // A game in the background may be ended without notice.
@@ -341,7 +379,7 @@ void DesktopRunner::enterBackground() {
 void DesktopRunner::enterForeground() {
   if (!background_) return;
   background_ = false;
-  log("the game comes back to the foreground");
+  debugLog("the game comes back to the foreground");
   application_->applicationWillEnterForeground();
   limiter_.restart();
 }
@@ -349,7 +387,8 @@ void DesktopRunner::enterForeground() {
 bool DesktopRunner::writeExitFiles() {
   bool written = true;
   if (options_.screenshot) {
-    SoftwareCanvas canvas(static_cast<int>(options_.frame.width), static_cast<int>(options_.frame.height));
+    const Size frame = stage_->view() ? stage_->view()->frameSize() : options_.frame;
+    SoftwareCanvas canvas(static_cast<int>(frame.width), static_cast<int>(frame.height));
     canvas.draw(*stage_);
     written = canvas.savePng(options_.screenshot->string()) && written;
   }

@@ -98,6 +98,10 @@ class DesktopRunner {
   void handleTouch(const TouchSignal& signal);
   void applyScriptStep(const ScriptStep& step);
   void touch(TouchPhase phase, int id, Vec2 world);
+  // A wheel turned by notches (positive away from the player) over a world point.
+  void scroll(Vec2 world, double notches);
+  // Gives the frame the window's new shape and has the game lay itself out for it.
+  void followWindowShape();
   void drawWindow();
 
   DesktopOptions options_;

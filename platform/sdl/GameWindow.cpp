@@ -5,12 +5,16 @@
 #include <string_view>
 
 #include "platform/core/Stage.h"
+#include "platform/sdl/FramePlacement.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/Log.h"
 
 namespace platform {
 
 namespace {
+
+// The smallest window, in screen points, the player can shrink it to.
+constexpr int kSmallestWindow = 120;
 
 // The zoom that shows the whole frame on the screen's usable area, never enlarged.
 float zoomToFit(Size frame) {
@@ -41,18 +45,19 @@ GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom)
         "with --headless to play without a window");
     return;
   }
-  const float scale = zoom.value_or(zoomToFit(frame));
-  const int width = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
-  const int height = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
+  zoom_ = zoom.value_or(zoomToFit(frame));
+  const int width = std::max(1, static_cast<int>(std::lround(frame.width * zoom_)));
+  const int height = std::max(1, static_cast<int>(std::lround(frame.height * zoom_)));
   // The first click into an inactive window is a touch too, as on a phone.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
   if (!window_) {
     log("cannot open the window: %s", SDL_GetError());
     return;
   }
+  SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow, kSmallestWindow);
   renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
@@ -60,11 +65,7 @@ GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom)
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log("drawing with SDL's %s renderer", info.name);
-  int outputWidth = width;
-  int outputHeight = height;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  outputScale_ = static_cast<float>(outputWidth) / frame.width;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) debugLog("drawing with SDL's %s renderer", info.name);
 }
 
 void GameWindow::show(const std::string& title) {
@@ -74,12 +75,26 @@ void GameWindow::show(const std::string& title) {
 
 void GameWindow::draw(Stage& stage) {
   if (!renderer_ || !stage.view()) return;
-  SdlRenderer renderer(renderer_, *stage.view(), outputScale_, &pictures_);
+  // In the renderer's pixels, which outnumber the window's units on a high-density screen.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  const Size frame = stage.view()->frameSize();
+  const FramePlacement placed =
+      FramePlacement::of(frame, {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+  const SDL_Rect shown{static_cast<int>(std::lround(placed.offset.x)), static_cast<int>(std::lround(placed.offset.y)),
+                       static_cast<int>(std::lround(frame.width * placed.scale)),
+                       static_cast<int>(std::lround(frame.height * placed.scale))};
+  SDL_RenderSetViewport(renderer_.get(), &shown);
+  SdlRenderer renderer(renderer_, *stage.view(), placed.scale, &pictures_);
+  // The clear covers the bars too: it ignores the viewport.
   renderer.clear({0, 0, 0, 255});
   stage.render(renderer);
   SDL_RenderPresent(renderer_.get());
   pictures_.endFrame();
 }
+
+Size GameWindow::frameOfItsShape() const { return size() / zoom_; }
 
 Size GameWindow::size() const {
   int width = 0;

@@ -13,21 +13,26 @@ class Stage;
 
 // The desktop's window onto the game: an SDL window showing the frame at a
 // zoom, the renderer that draws into it (the graphics card's when there is
-// one), and what that renderer keeps of the pictures.
+// one), and what that renderer keeps of the pictures. The player may resize
+// and maximise it: the frame is then drawn whole, rescaled and centred, with
+// black bars where the window's shape differs from the frame's.
 class GameWindow {
  public:
-  // Opens a hidden window of frame's size times zoom (the largest zoom up to
-  // 1 that fits the screen when none is given) with its renderer; ok() is
-  // false, with a log line, when SDL could not.
+  // Opens a hidden, resizable window of frame's size times zoom (the largest
+  // zoom up to 1 that fits the screen when none is given) with its renderer;
+  // ok() is false, with a log line, when SDL could not.
   GameWindow(const char* title, Size frame, std::optional<float> zoom);
   bool ok() const { return renderer_ != nullptr; }
 
   // Titles the window and shows it.
   void show(const std::string& title);
-  // Clears the window, draws the stage's running scene through its view and shows the frame.
+  // Clears the window, draws the stage's running scene through its view, fitted to the window, and shows it.
   void draw(Stage& stage);
   // The window's size in screen points.
   Size size() const;
+  // The frame whose shape the window has now, at the zoom it was opened with
+  // (for a frame that follows the window's shape).
+  Size frameOfItsShape() const;
   // The SDL window, for what must be placed over it (a message box).
   SDL_Window* sdlWindow() const { return window_.get(); }
 
@@ -36,8 +41,8 @@ class GameWindow {
   SharedRenderer renderer_;
   // After the renderer, so the uploads it kept go while the renderer is there.
   DrawnPictures pictures_;
-  // Window pixels per frame pixel: more than the zoom on a high-density screen.
-  float outputScale_ = 1;
+  // Window units per frame pixel when the window was opened.
+  float zoom_ = 1;
 };
 
 }  // namespace platform

@@ -24,6 +24,9 @@ void addSteps(const ScriptEvent& event, double frameInterval, std::vector<Script
       steps.push_back({event.at + event.duration, Kind::TouchEnded, event.to});
       return;
     }
+    case ScriptEvent::Kind::Wheel:
+      steps.push_back({event.at, Kind::Wheel, event.from, event.notches});
+      return;
     case ScriptEvent::Kind::Background:
       steps.push_back({event.at, Kind::Background, {}});
       return;

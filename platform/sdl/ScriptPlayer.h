@@ -8,10 +8,11 @@ namespace platform {
 
 // One thing a script does at one moment.
 struct ScriptStep {
-  enum class Kind { TouchBegan, TouchMoved, TouchEnded, Background, Foreground };
+  enum class Kind { TouchBegan, TouchMoved, TouchEnded, Wheel, Background, Foreground };
   double at = 0;
   Kind kind = Kind::TouchBegan;
   Vec2 point;
+  double notches = 0;  // wheels only
 
   bool operator==(const ScriptStep&) const = default;
 };

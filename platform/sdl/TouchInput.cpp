@@ -1,5 +1,7 @@
 #include "platform/sdl/TouchInput.h"
 
+#include "platform/sdl/FramePlacement.h"
+
 namespace platform {
 
 namespace {
@@ -7,10 +9,13 @@ namespace {
 // The mouse is touch 0; fingers count from 1 so the two never share an identifier.
 constexpr int kMouseTouch = 0;
 
-Vec2 fromWindow(int x, int y, Size windowSize, Size frameSize) {
+Vec2 fromWindow(float x, float y, Size windowSize, Size frameSize) {
   if (windowSize.width <= 0 || windowSize.height <= 0) return {};
-  return {static_cast<float>(x) * frameSize.width / windowSize.width,
-          static_cast<float>(y) * frameSize.height / windowSize.height};
+  return FramePlacement::of(frameSize, windowSize).windowToFrame({x, y});
+}
+
+Vec2 fromWindow(int x, int y, Size windowSize, Size frameSize) {
+  return fromWindow(static_cast<float>(x), static_cast<float>(y), windowSize, frameSize);
 }
 
 int fingerTouch(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0x3fffffff); }
@@ -36,11 +41,19 @@ std::optional<TouchSignal> touchSignalFor(const SDL_Event& event, Size windowSiz
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
       return TouchSignal{phase, fingerTouch(event.tfinger.fingerId),
-                         {event.tfinger.x * frameSize.width, event.tfinger.y * frameSize.height}};
+                         fromWindow(event.tfinger.x * windowSize.width, event.tfinger.y * windowSize.height, windowSize,
+                                    frameSize)};
     }
     default:
       return std::nullopt;
   }
+}
+
+std::optional<WheelSignal> wheelSignalFor(const SDL_Event& event, Vec2 mouse, Size windowSize, Size frameSize) {
+  if (event.type != SDL_MOUSEWHEEL || event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+  const float notches = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+  if (notches == 0) return std::nullopt;
+  return WheelSignal{fromWindow(mouse.x, mouse.y, windowSize, frameSize), notches};
 }
 
 }  // namespace platform

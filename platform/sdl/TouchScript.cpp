@@ -9,6 +9,9 @@ namespace platform {
 
 namespace {
 
+// More than any wheel turns between two frames; it bounds how far one line scrolls.
+constexpr int kMostWheelNotches = 100;
+
 std::optional<double> number(const std::string& word) {
   std::size_t used = 0;
   try {
@@ -44,7 +47,10 @@ std::optional<std::string> dragTooLong(double duration, const std::string& writt
 // A line's event, or the reason it is not one.
 std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>& words,
                                                  std::optional<double> runSeconds) {
-  if (words.size() < 2) return std::string("expected \"AT tap X Y\", \"AT drag X1 Y1 X2 Y2 DURATION\", \"AT background\" or \"AT foreground\"");
+  if (words.size() < 2) {
+    return std::string("expected \"AT tap X Y\", \"AT drag X1 Y1 X2 Y2 DURATION\", \"AT wheel X Y NOTCHES\", \"AT background\" or "
+                       "\"AT foreground\"");
+  }
   const auto at = number(words[0]);
   if (!at || *at < 0) return "the time \"" + words[0] + "\" is not a number of seconds of 0 or more";
   const std::string& verb = words[1];
@@ -52,9 +58,9 @@ std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>&
     return "\"" + verb + "\" takes nothing after it";
   }
   const auto values = numbers(words);
-  const std::size_t wanted = verb == "tap" ? 2 : verb == "drag" ? 5 : 0;
-  if (verb != "tap" && verb != "drag" && verb != "background" && verb != "foreground") {
-    return "unknown action \"" + verb + "\" (tap, drag, background or foreground)";
+  const std::size_t wanted = verb == "tap" ? 2 : verb == "drag" ? 5 : verb == "wheel" ? 3 : 0;
+  if (verb != "tap" && verb != "drag" && verb != "wheel" && verb != "background" && verb != "foreground") {
+    return "unknown action \"" + verb + "\" (tap, drag, wheel, background or foreground)";
   }
   if (!values) return "\"" + verb + "\" takes numbers only";
   if (values->size() != wanted) {
@@ -73,6 +79,11 @@ std::variant<ScriptEvent, std::string> parseLine(const std::vector<std::string>&
     event.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     event.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
     event.duration = v[4];
+  } else if (verb == "wheel") {
+    if (std::abs(v[2]) > kMostWheelNotches) return "a wheel turns at most " + std::to_string(kMostWheelNotches) + " notches at once";
+    event.kind = ScriptEvent::Kind::Wheel;
+    event.from = event.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    event.notches = v[2];
   } else {
     event.kind = verb == "background" ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground;
   }

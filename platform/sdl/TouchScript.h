@@ -11,12 +11,13 @@ namespace platform {
 
 // One line of a touch script. Times are seconds of run time, points design coordinates (y up).
 struct ScriptEvent {
-  enum class Kind { Tap, Drag, Background, Foreground };
+  enum class Kind { Tap, Drag, Wheel, Background, Foreground };
   double at = 0;
   Kind kind = Kind::Tap;
   Vec2 from;
   Vec2 to;              // drags only
   double duration = 0;  // drags only
+  double notches = 0;   // wheels only: positive turned away from the player
 
   bool operator==(const ScriptEvent&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/services/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -22,6 +23,31 @@ LogSink& currentSink() {
   return sink;
 }
 
+std::atomic<bool>& debugLinesShown() {
+  static std::atomic<bool> shown{false};
+  return shown;
+}
+
+std::string formatted(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+void emit(const std::string& line, bool debug) {
+  std::scoped_lock lock(sinkLock());
+  if (currentSink()) {
+    currentSink()(line);
+  } else if (!debug || debugLinesShown()) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
 }  // namespace
 
 void setLogSink(LogSink sink) {
@@ -33,26 +59,22 @@ void setLogSink(LogSink sink) {
   }
 }
 
+void showDebugLines(bool shown) { debugLinesShown() = shown; }
+
 void log(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string line;
-  if (length > 0) {
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    line.assign(buffer.data(), static_cast<size_t>(length));
-  }
+  const std::string line = formatted(format, args);
   va_end(args);
-  std::scoped_lock lock(sinkLock());
-  if (currentSink()) {
-    currentSink()(line);
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
+  emit(line, false);
+}
+
+void debugLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = formatted(format, args);
+  va_end(args);
+  emit(line, true);
 }
 
 }  // namespace platform

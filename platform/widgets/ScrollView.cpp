@@ -98,6 +98,12 @@ void ScrollView::handleTouchCancelled(Touch& touch) {
   notify(TouchEventType::Canceled);
 }
 
+bool ScrollView::handleScroll(Vec2 location, float dy) {
+  if (!isEnabled() || !isTouchEnabled() || !isVisibleOnScreen() || !hitTest(location)) return false;
+  if (!dragging_) scrollBy(dy);
+  return true;
+}
+
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget*, Touch& touch) {
   switch (type) {
     case TouchEventType::Began:

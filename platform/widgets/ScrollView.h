@@ -36,6 +36,8 @@ class ScrollView : public Layout {
   void handleTouchMoved(Touch& touch) override;
   void handleTouchEnded(Touch& touch) override;
   void handleTouchCancelled(Touch& touch) override;
+  // A scroll over the window moves the content as a drag would, unless a finger drags it now.
+  bool handleScroll(Vec2 location, float dy) override;
 
  private:
   float lowestInnerY() const;

@@ -18,6 +18,7 @@ bool Widget::init() {
   listener->onTouchMoved = [this](Touch& touch, TouchEvent&) { handleTouchMoved(touch); };
   listener->onTouchEnded = [this](Touch& touch, TouchEvent&) { handleTouchEnded(touch); };
   listener->onTouchCancelled = [this](Touch& touch, TouchEvent&) { handleTouchCancelled(touch); };
+  listener->onScroll = [this](Vec2 location, float dy) { return handleScroll(location, dy); };
   listener_ = addTouchListener(std::move(listener));
   return true;
 }

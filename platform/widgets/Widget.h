@@ -66,6 +66,8 @@ class Widget : public Node {
   virtual void handleTouchMoved(Touch& touch);
   virtual void handleTouchEnded(Touch& touch);
   virtual void handleTouchCancelled(Touch& touch);
+  // A scroll at a world point; true when the widget took it (none does but scroll views).
+  virtual bool handleScroll(Vec2, float) { return false; }
 
  private:
   void propagate(TouchEventType type, Touch& touch);

@@ -141,6 +141,67 @@ TEST(TouchInput, MapsTheLeftButtonThroughTheWindowZoom) {
   EXPECT_EQ(moved->framePixel, (Vec2{200, 200}));
 }
 
+struct WindowShape {
+  const char* name;
+  Size window;
+  Vec2 click;          // in the window
+  Vec2 expectedPixel;  // of the 720 x 1280 frame
+};
+
+class ResizedWindow : public testing::TestWithParam<WindowShape> {};
+
+// The frame is drawn whole and centred: a click lands on the frame pixel drawn under it.
+TEST_P(ResizedWindow, AClickLandsOnTheFramePixelShownUnderIt) {
+  const WindowShape& shape = GetParam();
+  const Size frame{720, 1280};
+  const auto began = touchSignalFor(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(shape.click.x),
+                                                static_cast<int>(shape.click.y)),
+                                    shape.window, frame);
+  ASSERT_TRUE(began);
+  EXPECT_NEAR(began->framePixel.x, shape.expectedPixel.x, 1e-3);
+  EXPECT_NEAR(began->framePixel.y, shape.expectedPixel.y, 1e-3);
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.x = shape.click.x / shape.window.width;
+  finger.tfinger.y = shape.click.y / shape.window.height;
+  const auto touched = touchSignalFor(finger, shape.window, frame);
+  ASSERT_TRUE(touched);
+  EXPECT_NEAR(touched->framePixel.x, shape.expectedPixel.x, 1e-2);
+  EXPECT_NEAR(touched->framePixel.y, shape.expectedPixel.y, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ResizedWindow,
+    testing::Values(
+        // Half size: no bars.
+        WindowShape{"Zoomed", {360, 640}, {90, 160}, {180, 320}},
+        // Wider than the frame: bars of 320 beside a frame shown at half size.
+        WindowShape{"Wide", {1000, 640}, {320 + 90, 160}, {180, 320}},
+        WindowShape{"WideLeftBar", {1000, 640}, {160, 160}, {-320, 320}},
+        // Taller: bars of 100 above and below a frame shown at a quarter.
+        WindowShape{"Tall", {180, 520}, {90, 100 + 80}, {360, 320}}),
+    [](const testing::TestParamInfo<WindowShape>& shape) { return std::string(shape.param.name); });
+
+TEST(TouchInput, AWheelIsAScrollAtTheMouseInEitherDirection) {
+  const Size window{1000, 640};
+  const Size frame{720, 1280};
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  wheel.wheel.preciseY = -1.5f;  // a touchpad's two fingers give fractions
+  const auto down = wheelSignalFor(wheel, {320 + 90, 160}, window, frame);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->framePixel, (Vec2{180, 320}));
+  EXPECT_FLOAT_EQ(down->notches, -1.5f);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_FLOAT_EQ(wheelSignalFor(wheel, {0, 0}, window, frame)->notches, 1.5f) << "natural scrolling";
+  wheel.wheel.preciseY = 0;
+  EXPECT_FALSE(wheelSignalFor(wheel, {0, 0}, window, frame)) << "a sideways scroll only";
+  EXPECT_FALSE(touchSignalFor(wheel, window, frame)) << "a wheel is no touch";
+  EXPECT_FALSE(wheelSignalFor(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1), {0, 0}, window, frame));
+}
+
 TEST(TouchInput, FingersUseNormalisedPositions) {
   const Size frame{720, 1280};
   for (const auto& [type, phase] : {std::pair{SDL_FINGERDOWN, TouchPhase::Began}, std::pair{SDL_FINGERMOTION, TouchPhase::Moved},

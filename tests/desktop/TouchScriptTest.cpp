@@ -18,16 +18,18 @@ TEST(TouchScript, ReadsEveryKindOfLineAndSkipsCommentsAndBlanks) {
       "0.5 tap 160 240\n"
       "  1 drag 10 20 30.5 40 0.25   # swipe\n"
       "2 background\n"
-      "3.25 foreground\n",
+      "3.25 foreground\n"
+      "4 wheel 100 200 -2.5\n",
       "taps.txt");
   ASSERT_FALSE(script.error) << *script.error;
-  ASSERT_EQ(script.events.size(), 4u);
+  ASSERT_EQ(script.events.size(), 5u);
   EXPECT_EQ(script.events[0], (ScriptEvent{0.5, Kind::Tap, {160, 240}, {160, 240}, 0}));
   EXPECT_EQ(script.events[1], (ScriptEvent{1, Kind::Drag, {10, 20}, {30.5f, 40}, 0.25}));
   EXPECT_EQ(script.events[2].kind, Kind::Background);
   EXPECT_DOUBLE_EQ(script.events[2].at, 2);
   EXPECT_EQ(script.events[3].kind, Kind::Foreground);
   EXPECT_DOUBLE_EQ(script.events[3].at, 3.25);
+  EXPECT_EQ(script.events[4], (ScriptEvent{4, Kind::Wheel, {100, 200}, {100, 200}, 0, -2.5}));
 }
 
 struct BadLine {
@@ -55,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchScriptErrors,
                                          BadLine{"1 drag 1 2 3 4 0", "duration"},
                                          BadLine{"1 drag 1 2 3 4 1e7", "at most an hour"},
                                          BadLine{"1 drag 1 2 3 4 3600.5", "at most an hour"},
-                                         BadLine{"1 background now", "takes nothing after it"}, BadLine{"5", "expected"}),
+                                         BadLine{"1 background now", "takes nothing after it"}, BadLine{"5", "expected"},
+                                         BadLine{"1 wheel 1 2", "takes 3 numbers"},
+                                         BadLine{"1 wheel 1 2 1e9", "at most 100 notches"}),
                          [](const testing::TestParamInfo<BadLine>& testCase) {
                            return test_support::caseName("Line " + testCase.param.text);
                          });

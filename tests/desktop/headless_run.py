@@ -30,7 +30,7 @@ with tempfile.TemporaryDirectory() as folder:
         f.write("# the splash is over after half a second\n1.0 tap 160 100\n1.5 background\n2.0 foreground\n")
 
     result = run(["--headless", "--seconds", "3", "--data-dir", data, "--script", script, "--screenshot", shot,
-                  "--dump-scene", scene, "--log-touches", "--seed", "7", "--frame-stats", frames])
+                  "--dump-scene", scene, "--log-touches", "--seed", "7", "--frame-stats", frames, "--verbose"])
     check(result.returncode == 0, "headless run exits with 0, got %d: %s" % (result.returncode, result.stderr[-2000:]))
     check("touch began at 160.0, 100.0" in result.stderr, "the scripted tap reached the game")
     check("touch ended at 160.0, 100.0" in result.stderr, "the scripted tap ended")
@@ -87,5 +87,19 @@ with tempfile.TemporaryDirectory() as folder:
 
     result = run(["--help"])
     check(result.returncode == 0 and "--screenshot FILE" in result.stdout, "--help documents the flags")
+    result = run(["--version", "--frame", "big"])
+    check(result.returncode == 0 and result.stdout.startswith("glacimo ") and result.stdout.strip()[-1].isdigit(),
+          "--version prints the version and exits with 0: %d %r" % (result.returncode, result.stdout))
+
+    # Lines every start writes for whoever debugs the game, and the backup at its end.
+    debugging = ["--headless", "--seconds", "1", "--data-dir", data, "--seed", "7"]
+    quiet = run(debugging)
+    check(quiet.returncode == 0, "a run without --verbose exits with 0: %s" % quiet.stderr[-500:])
+    for line in ["screen width", "pool size", "create bottom menu", "backed the save up"]:
+        check(line not in quiet.stderr, "without --verbose the player sees no \"%s\" line: %s" % (line, quiet.stderr[-800:]))
+    for name, verbose in [("--verbose", run(debugging + ["--verbose"])),
+                          ("GLACIMO_VERBOSE", run_game(GAME, debugging, environment={"GLACIMO_VERBOSE": "1"}))]:
+        for line in ["screen width", "pool size", "create bottom menu", "backed the save up"]:
+            check(line in verbose.stderr, "%s shows the \"%s\" line: %s" % (name, line, verbose.stderr[-800:]))
 
 finish()

@@ -38,7 +38,7 @@ def shown_balance(scene_file):
 
 
 def play(data, seconds, *extra):
-    return subprocess.run([GAME, "--headless", "--seconds", str(seconds), "--data-dir", data, "--seed", "3"] +
+    return subprocess.run([GAME, "--headless", "--seconds", str(seconds), "--data-dir", data, "--seed", "3", "--verbose"] +
                           list(extra), capture_output=True, text=True, timeout=120)
 
 

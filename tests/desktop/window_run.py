@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Plays the game in a real window on a virtual X server: the window shows
 pictures, a click arrives at the right design point, hiding and showing the
-window send the game to the background and back, and Ctrl+Q ends it cleanly."""
+window send the game to the background and back, and Ctrl+Q ends it cleanly.
+Then, in the shop: the mouse wheel scrolls it, and a resized window shows the
+whole frame rescaled between black bars, a click still landing where it points."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -12,11 +15,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pngcheck import distinct_colours  # noqa: E402
+from savefiles import write_save  # noqa: E402
+from xwdshot import window_pixels  # noqa: E402
 
 GAME = sys.argv[1]
 SKIP = 77  # CTest reads this as "skipped"
 
-for tool in ("Xvfb", "xdotool"):
+for tool in ("Xvfb", "xdotool", "xwd"):
     if not shutil.which(tool):
         print(tool + " is not installed (scripts/install-deps --test installs it)")
         sys.exit(SKIP)
@@ -59,6 +64,126 @@ def xdotool(*arguments):
     return subprocess.run(["xdotool"] + list(arguments), env=env, capture_output=True, text=True, timeout=20)
 
 
+def black(pixel):
+    return max(pixel) <= 8
+
+
+def shop_content_top(scene_file):
+    """Where the shop's scrolling content stands in a scene dump: it rises as the shop scrolls down."""
+    with open(scene_file) as f:
+        tree = json.load(f)
+
+    def find(node):
+        if node["name"] == "shopContent":
+            return node["box"]["y"]
+        return next((y for y in map(find, node["children"]) if y is not None), None)
+
+    return find(tree)
+
+
+def check_resized_shop(folder):
+    data = os.path.join(folder, "save")
+    write_save(data, {"tutorial_step": 15, "total_ball": "500000"})
+    scene = os.path.join(folder, "scene.json")
+    log_path = os.path.join(folder, "game.log")
+    with open(log_path, "w") as log_file:
+        game = subprocess.Popen([GAME, "--zoom", "0.5", "--log-touches", "--data-dir", data, "--dump-scene", scene],
+                                env=env, stdout=log_file, stderr=subprocess.STDOUT)
+
+        def log_text():
+            log_file.flush()
+            return open(log_path).read()
+
+        found = xdotool("search", "--sync", "--onlyvisible", "--name", "Glacimo Factory")
+        window = found.stdout.split()[0] if found.stdout.split() else None
+        check(window is not None, "the second game's window appears")
+        if not window:
+            game.kill()
+            return
+        time.sleep(1.0)
+        # At half zoom a design point (x, y) is window pixel ((x - 25) * 4 / 3, (480 - y) * 4 / 3).
+        xdotool("mousemove", "--window", window, "138", "598")  # the shop's tab at (128.5, 31.6)
+        xdotool("click", "--window", window, "1")
+        check(wait_for(lambda: "touch ended at 128.5, 31.5" in log_text(), 5), "the click on the shop's tab arrives")
+        time.sleep(0.5)
+        xdotool("mousemove", "--window", window, "180", "332")  # the shop's list at (160, 231)
+        xdotool("click", "--window", window, "5")  # the wheel, one notch towards the player
+        check(wait_for(lambda: "scroll of 20.0 points at 160.0, 231.0" in log_text(), 5),
+              "a notch of the wheel over the shop scrolls it 20 points down: " + log_text()[-500:])
+
+        # Twice as wide: the frame, shown at the same height, stands between two black bars.
+        # Whole on the virtual screen, which is all that xwd reads back.
+        xdotool("windowmove", window, "0", "0")
+        xdotool("windowsize", window, "720", "640")
+        time.sleep(1.5)
+        width, height, rows = window_pixels(window, env)
+        check((width, height) == (720, 640), "the window took the new size, got %dx%d" % (width, height))
+        if (width, height) == (720, 640):
+            drawn = [x for x in range(width) if not all(black(rows[y][x]) for y in range(0, height, 8))]
+            left, right = (drawn[0], drawn[-1]) if drawn else (0, 0)
+            check(abs(left - 180) <= 2 and abs(right - 539) <= 2,
+                  "the frame is drawn whole, 360 pixels wide and centred, from %d to %d" % (left, right))
+            column = [rows[y][360] for y in range(height)]
+            check(not black(column[2]) and not black(column[height - 3]),
+                  "the frame fills the window's height, not cropped at its top or bottom")
+            colours = len({pixel for row in rows[::4] for pixel in row[180:540:4]})
+            check(colours > 20, "the rescaled frame shows pictures (%d colours)" % colours)
+        # The window's centre is the frame's centre, design point (160, 240).
+        xdotool("mousemove", "--window", window, "360", "320")
+        xdotool("click", "--window", window, "1")
+        check(wait_for(lambda: "touch began at 160.0, 240.0" in log_text(), 5),
+              "a click in the resized window lands where it points: " + log_text()[-300:])
+
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "--window", window, "ctrl+q")
+        try:
+            status = game.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            status = "hung"
+        check(status == 0, "the resized game ends with status 0, got %s" % status)
+        top = shop_content_top(scene) if os.path.exists(scene) else None
+        # Shown from its top, the shop's content stands at y = -500; the notch raised it by 20.
+        check(top is not None and abs(top - (-480)) < 0.5, "the shop stayed scrolled by the wheel, its content at %s" % top)
+        if failures:
+            print(log_text()[-3000:])
+
+
+def check_following_window(folder):
+    """With --follow-window, a window made wide lays the game out wide: no bars, and a wide visible area."""
+    scene = os.path.join(folder, "scene.json")
+    game = subprocess.Popen([GAME, "--zoom", "0.5", "--follow-window", "--data-dir", os.path.join(folder, "save"),
+                             "--dump-scene", scene], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    found = xdotool("search", "--sync", "--onlyvisible", "--name", "Glacimo Factory")
+    window = found.stdout.split()[0] if found.stdout.split() else None
+    check(window is not None, "the following window appears")
+    if not window:
+        game.kill()
+        return
+    time.sleep(1.0)
+    xdotool("windowmove", window, "0", "0")
+    xdotool("windowsize", window, "720", "640")
+    time.sleep(1.5)
+    width, height, rows = window_pixels(window, env)
+    if (width, height) == (720, 640):
+        edges = [rows[y][x] for y in range(0, height, 16) for x in (3, width - 4)]
+        check(sum(black(pixel) for pixel in edges) < len(edges) / 4,
+              "the game fills the following window to its sides, with no bars")
+    xdotool("windowactivate", "--sync", window)
+    xdotool("key", "--window", window, "ctrl+q")
+    try:
+        status = game.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        status = "hung"
+    check(status == 0, "the following game ends with status 0, got %s" % status)
+    if os.path.exists(scene):
+        with open(scene) as f:
+            visible = json.load(f)["visibleArea"]
+        check(abs(visible["width"] / visible["height"] - 720 / 640) < 0.01,
+              "the game is laid out for the window's shape: %s" % visible)
+
+
 try:
     if not wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + display[1:]), 10):
         print("Xvfb did not start")
@@ -68,7 +193,7 @@ try:
         frames = os.path.join(folder, "frames.txt")
         log_path = os.path.join(folder, "game.log")
         log_file = open(log_path, "w")
-        game = subprocess.Popen([GAME, "--zoom", "0.5", "--log-touches", "--data-dir", os.path.join(folder, "save"),
+        game = subprocess.Popen([GAME, "--zoom", "0.5", "--log-touches", "--verbose", "--data-dir", os.path.join(folder, "save"),
                                  "--screenshot", shot, "--frame-stats", frames], env=env, stdout=log_file, stderr=subprocess.STDOUT)
 
         def log_text():
@@ -112,6 +237,11 @@ try:
             check(colours > 20, "the window showed pictures (%d colours)" % colours)
         if failures:
             print(log_text()[-3000:])
+
+    with tempfile.TemporaryDirectory() as folder:
+        check_resized_shop(folder)
+    with tempfile.TemporaryDirectory() as folder:
+        check_following_window(folder)
 finally:
     server.terminate()
     server.wait(timeout=10)

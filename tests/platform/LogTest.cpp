@@ -63,4 +63,23 @@ TEST(Log, OnceTheSinkIsReplacedNoThreadIsStillInTheOldOne) {
   platform::setLogSink(nullptr);
 }
 
+TEST(Log, DebugLinesReachStandardErrorOnlyOnceAskedForAndEverySinkAlways) {
+  platform::setLogSink(nullptr);
+  testing::internal::CaptureStderr();
+  platform::log("told %d", 1);
+  platform::debugLog("debugging %d", 1);
+  platform::showDebugLines(true);
+  platform::debugLog("debugging %d", 2);
+  platform::showDebugLines(false);
+  platform::debugLog("debugging %d", 3);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "told 1\ndebugging 2\n");
+
+  std::vector<std::string> lines;
+  platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  platform::debugLog("debugging %d", 4);
+  platform::log("told %d", 2);
+  platform::setLogSink(nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"debugging 4", "told 2"}));
+}
+
 }  // namespace

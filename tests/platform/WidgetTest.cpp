@@ -210,6 +210,33 @@ TEST_F(ScrollViewTest, ScrollingStaysWithinTheContent) {
   EXPECT_EQ(scroll->scrolledDistance(), 0);
 }
 
+TEST_F(ScrollViewTest, AWheelOverTheWindowScrollsItWithinTheContentAndNothingElse) {
+  platform::TouchDispatcher& touches = app.stage().touches();
+  EXPECT_TRUE(touches.scroll({100, 250}, 60));
+  EXPECT_EQ(scroll->scrolledDistance(), 60);
+  EXPECT_TRUE(touches.scroll({100, 250}, 500));
+  EXPECT_EQ(scroll->scrolledDistance(), 200);
+  EXPECT_TRUE(touches.scroll({100, 250}, -30));
+  EXPECT_EQ(scroll->scrolledDistance(), 170);
+  EXPECT_FALSE(touches.scroll({100, 150}, 30)) << "below the window";
+  EXPECT_FALSE(touches.scroll({250, 250}, 30)) << "beside the window";
+  scroll->setVisible(false);
+  EXPECT_FALSE(touches.scroll({100, 250}, 30)) << "a hidden scroll view";
+  EXPECT_EQ(scroll->scrolledDistance(), 170);
+  EXPECT_TRUE(log.empty()) << "a wheel is no touch";
+}
+
+TEST_F(ScrollViewTest, AWheelGoesToTheFrontScrollViewOnly) {
+  auto front = platform::ScrollView::create();
+  front->setPosition(0, 200);
+  front->setContentSize({200, 100});
+  front->setInnerContainerSize({200, 300});
+  platform::ScrollView* inFront = scene->addChild(std::move(front));
+  EXPECT_TRUE(app.stage().touches().scroll({100, 250}, 40));
+  EXPECT_EQ(inFront->scrolledDistance(), 40);
+  EXPECT_EQ(scroll->scrolledDistance(), 0);
+}
+
 TEST_F(ScrollViewTest, ContentOutsideTheWindowTakesNoTouches) {
   addButton("hidden", {100, 50}, scroll);  // below the window, clipped away
   app.tap({100, 50});
