@@ -16,6 +16,8 @@ TEST(CommandLine, DefaultsWithoutFlags) {
   EXPECT_FALSE(result.options->headless);
   EXPECT_FALSE(result.options->alwaysDraw);
   EXPECT_FALSE(result.options->saveEachTick);
+  EXPECT_FALSE(result.options->verbose);
+  EXPECT_FALSE(result.options->followWindow);
   EXPECT_FALSE(result.options->dataDir);
   EXPECT_EQ(result.options->assets, "/default/assets");
 }
@@ -25,7 +27,8 @@ TEST(CommandLine, ReadsEveryFlag) {
                                     "http://localhost:8080", "--facebook-page", "https://fans.example/glacimo",
                                     "--headless", "--seconds", "12.5", "--script", "taps.txt", "--screenshot", "shot.png",
                                     "--seed", "42", "--dump-scene", "scene.json", "--frame-stats", "frames.txt", "--font", "/fonts/cjk.ttc:2", "--assets",
-                                    GLACIMO_ASSETS_DIR, "--log-touches", "--always-draw", "--save-each-tick"});
+                                    GLACIMO_ASSETS_DIR, "--log-touches", "--always-draw", "--save-each-tick",
+                                    "--verbose", "--follow-window"});
   ASSERT_TRUE(result.options) << result.error;
   const DesktopOptions& options = *result.options;
   EXPECT_EQ(options.frame, (Size{1080, 1920}));
@@ -46,6 +49,17 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_TRUE(options.logTouches);
   EXPECT_TRUE(options.alwaysDraw);
   EXPECT_TRUE(options.saveEachTick);
+  EXPECT_TRUE(options.verbose);
+  EXPECT_TRUE(options.followWindow);
+}
+
+TEST(CommandLine, VersionExitsWithZeroEvenBesideABadFlag) {
+  const CommandLine result = parse({"--frame", "bad", "--version"});
+  EXPECT_FALSE(result.options);
+  EXPECT_TRUE(result.versionRequested);
+  EXPECT_FALSE(result.helpRequested);
+  EXPECT_EQ(result.exitStatus(), 0);
+  EXPECT_TRUE(parse({"--version", "--help"}).helpRequested) << "help wins";
 }
 
 TEST(CommandLine, AcceptsFlagEqualsValue) {
