@@ -1,14 +1,14 @@
 #include "gifts/GiftLayer.h"
 
-#include <climits>
 #include <string>
 
+#include "gifts/CalendarDay.h"
 #include "gifts/CalendarMonth.h"
+#include "gifts/GiftClaims.h"
 #include "gifts/GiftBallDialog.h"
 #include "gifts/GiftDialog.h"
 #include "gifts/NoGiftDialog.h"
 #include "gifts/PictureDownload.h"
-#include "platform/bignum/BigNumber.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
@@ -22,8 +22,6 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
-#include "state/StateChange.h"
-#include "state/StoredNumber.h"
 #include "state/Utils.h"
 
 using platform::Vec2;
@@ -207,13 +205,17 @@ std::string GiftLayer::cellPicture(int index, int today) const {
 
 void GiftLayer::clickDate(int index) {
   if (index < 0 || index >= kCalendarDays) return;
-  const bool todayUnclaimed = monthOffset_ == 0 && index + 1 == now().day && !dayGifts_[static_cast<std::size_t>(index)];
+  const platform::LocalTime date = now();
+  const bool todayUnclaimed = monthOffset_ == 0 && index + 1 == date.day && !dayGifts_[static_cast<std::size_t>(index)];
   if (!todayUnclaimed) {
     showGift(index);
     return;
   }
-  const std::string udid = platform::services().store().getString(GameData::KEY_UDID);
-  send(GiftProtocol::claimUrl(udid), [this, index](const std::vector<char>& body) { claimArrived(index, body); });
+  const std::string day = CalendarDay{date.year, date.month, date.day}.text();
+  // Remembered before it goes out, so a claim the server records is credited even when its reply is lost.
+  GiftClaims::remember(day);
+  send(GiftProtocol::claimUrl(storedIdentity()),
+       [this, index, day](const std::vector<char>& body) { claimArrived(index, day, body); });
 }
 
 void GiftLayer::showGift(int index) {
@@ -261,11 +263,38 @@ void GiftLayer::contactServer() {
     return;
   }
   send(GiftProtocol::bannerUrl(), [this](const std::vector<char>& body) { bannerArrived(body); });
-  if (platform::services().store().getString(GameData::KEY_UDID).empty()) {
-    send(GiftProtocol::identityUrl(), [this](const std::vector<char>& body) { identityArrived(body); });
+  const std::string stored = platform::services().store().getString(GameData::KEY_UDID);
+  if (!stored.empty() && !GiftProtocol::isIdentity(stored)) {
+    platform::log("gifts: the stored identity (%zu characters) is not one the game sends; asking for a new one",
+                  stored.size());
+  }
+  if (storedIdentity().empty()) {
+    requestIdentity();
   } else {
     updateMonthCal();
   }
+}
+
+void GiftLayer::requestIdentity() {
+  send(GiftProtocol::identityUrl(), [this](const std::vector<char>& body) { identityArrived(body); });
+}
+
+void GiftLayer::renewIdentity() {
+  const std::string old = storedIdentity();
+  if (identityRenewed_) {
+    platform::log("gift server: it does not know identity \"%s\" either; no other is asked for until the next start",
+                  old.c_str());
+    return;
+  }
+  identityRenewed_ = true;
+  // The old identity stays in the log, so the claims made under it can still be looked up.
+  platform::log("gift server: it does not know identity \"%s\"; asking for a new one", old.c_str());
+  requestIdentity();
+}
+
+std::string GiftLayer::storedIdentity() {
+  std::string stored = platform::services().store().getString(GameData::KEY_UDID);
+  return GiftProtocol::isIdentity(stored) ? stored : std::string();
 }
 
 void GiftLayer::send(const std::string& url, std::function<void(const std::vector<char>&)> handle) {
@@ -277,43 +306,57 @@ void GiftLayer::send(const std::string& url, std::function<void(const std::vecto
 
 void GiftLayer::updateMonthCal() {
   if (!Utils::hasServer()) return;
-  const std::string udid = platform::services().store().getString(GameData::KEY_UDID);
-  send(GiftProtocol::monthUrl(monthOffset_, udid), [this](const std::vector<char>& body) { monthArrived(body); });
+  send(GiftProtocol::monthUrl(monthOffset_, storedIdentity()), [this](const std::vector<char>& body) { monthArrived(body); });
 }
 
 void GiftLayer::identityArrived(const std::vector<char>& body) {
   const auto reply = GiftProtocol::readIdentity(body);
   if (!reply) return;
-  if (reply->udid) platform::services().store().setString(GameData::KEY_UDID, *reply->udid);
+  if (reply->udid) {
+    const std::string old = storedIdentity();
+    if (!old.empty() && old != *reply->udid) platform::log("gifts: a new identity replaces \"%s\"", old.c_str());
+    platform::services().store().setString(GameData::KEY_UDID, *reply->udid);
+  }
   updateMonthCal();
 }
 
 void GiftLayer::monthArrived(const std::vector<char>& body) {
-  auto month = GiftProtocol::readMonth(body);
-  if (!month) return;
-  dayGifts_ = std::move(*month);
+  const auto records = GiftProtocol::readRecords(body);
+  if (!records) return;
+  const std::vector<CalendarDay> credited = GiftClaims::reconcile(*records);
+  dayGifts_ = GiftProtocol::monthOf(*records);
   displayMonthCal();
+  for (const CalendarDay& day : credited) {
+    platform::log("gifts: the server recorded the claim of %s, whose reply never arrived; its gift is credited now",
+                  day.text().c_str());
+    showGift(day.day - 1);
+  }
 }
 
-void GiftLayer::claimArrived(int index, const std::vector<char>& body) {
+void GiftLayer::claimArrived(int index, const std::string& day, const std::vector<char>& body) {
   auto reply = GiftProtocol::readClaim(body);
-  if (!reply || reply->refused) return;
-  if (reply->gift.giftType == Gift::GIFT_ICECREAM) credit(reply->gift.addScore);
+  if (!reply) return;
+  if (reply->refused) {
+    claimRefused(*reply);
+    return;
+  }
+  if (reply->gift.giftType == Gift::GIFT_ICECREAM) {
+    GiftClaims::credit(day, reply->gift.addScore);
+  } else {
+    GiftClaims::settle(day);
+  }
   dayGifts_[static_cast<std::size_t>(index)] = std::move(reply->gift);
   showGift(index);
   displayMonthCal();
 }
 
-void GiftLayer::credit(int balls) {
-  // The balance counts hundredths of a ball, worked out in 32 bits as the server's figures are.
-  if (balls < 0 || balls > INT_MAX / 100) {
-    platform::log("gifts: a gift of %d balls is out of range; nothing credited", balls);
+void GiftLayer::claimRefused(const ClaimReply& reply) {
+  if (reply.unknownIdentity) {
+    renewIdentity();
     return;
   }
-  const StateChange change;
-  platform::KeyValueStore& store = change.store();
-  const platform::BigNumber total = readStoredNumber(store, GameData::KEY_TOTAL_BALL) + platform::BigNumber(balls * 100);
-  writeStoredNumber(store, GameData::KEY_TOTAL_BALL, total);
+  // The server holds today's claim, maybe one whose reply was lost: its records tell, and credit it if so.
+  updateMonthCal();
 }
 
 void GiftLayer::bannerArrived(const std::vector<char>& body) {

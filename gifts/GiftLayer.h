@@ -64,17 +64,23 @@ class GiftLayer : public platform::Layer {
   bool addDialogs();
   // The first requests: the banner, then the identity or this month's records.
   void contactServer();
+  // Asks the server for a new identity; its reply replaces the stored one.
+  void requestIdentity();
+  // The server does not know the identity: asks for a new one, once a run.
+  void renewIdentity();
+  // The stored identity, or the empty text when what is stored is no identity.
+  static std::string storedIdentity();
 
   // Reply handlers; each ignores a reply the game cannot use.
   void identityArrived(const std::vector<char>& body);
   void monthArrived(const std::vector<char>& body);
-  void claimArrived(int index, const std::vector<char>& body);
+  // day is the local date the claim was sent on, as the save remembers it.
+  void claimArrived(int index, const std::string& day, const std::vector<char>& body);
+  void claimRefused(const ClaimReply& reply);
   void bannerArrived(const std::vector<char>& body);
   void bannerPictureArrived(std::shared_ptr<platform::Texture> texture);
   // Sends a request whose successful reply goes to handle while this layer lives.
   void send(const std::string& url, std::function<void(const std::vector<char>&)> handle);
-  // Adds an ice-cream gift to the balance in one change of the save.
-  static void credit(int balls);
   // The picture a cell shows for its record (or none) today.
   std::string cellPicture(int index, int today) const;
 
@@ -88,6 +94,8 @@ class GiftLayer : public platform::Layer {
   int bannerHeight_ = 0;
   int monthOffset_ = 0;
   MonthGifts dayGifts_;
+  // Whether this run has asked for a new identity because the server did not know the stored one.
+  bool identityRenewed_ = false;
   platform::Label* monthLabel_ = nullptr;
   platform::Sprite* bannerSprite_ = nullptr;
   // Replies arrive only while the layer lives.

@@ -24,16 +24,18 @@ std::optional<int> scanInteger(std::string_view& text) {
   return value;
 }
 
-// The day of a "%d-%d-%d" date text.
-std::optional<int> dayOfDate(std::string_view date) {
+// The year, month and day of a "%d-%d-%d" date text.
+std::optional<CalendarDay> readDate(std::string_view date) {
+  int parts[3] = {};
   for (int part = 0; part < 3; ++part) {
     const auto number = scanInteger(date);
     if (!number) return std::nullopt;
-    if (part == 2) return number;
+    parts[part] = *number;
+    if (part == 2) break;
     if (date.empty() || date.front() != '-') return std::nullopt;
     date.remove_prefix(1);
   }
-  return std::nullopt;
+  return CalendarDay{parts[0], parts[1], parts[2]};
 }
 
 int giftKind(const std::string& type) {
@@ -94,6 +96,11 @@ std::optional<std::string> GiftProtocol::couponPictureUrl(const std::string& pat
   return Utils::SITE_URL + path;
 }
 
+bool GiftProtocol::isIdentity(std::string_view text) {
+  return !text.empty() && text.size() <= kLongestIdentity &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F; });
+}
+
 std::optional<IdentityReply> GiftProtocol::readIdentity(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "identity");
   if (!document) return std::nullopt;
@@ -102,10 +109,17 @@ std::optional<IdentityReply> GiftProtocol::readIdentity(const std::vector<char>&
     platform::log("gift server: identity reply ignored: \"data\" is neither an object nor null");
     return std::nullopt;
   }
-  return IdentityReply{data->IsNull() ? std::nullopt : jsonText(*data, "udid")};
+  auto udid = data->IsNull() ? std::nullopt : jsonText(*data, "udid");
+  if (udid && !isIdentity(*udid)) {
+    // Only its length: the text itself may be anything, of any size.
+    platform::log("gift server: identity reply ignored: an identity of %zu characters is not 1 to %zu printable ASCII",
+                  udid->size(), kLongestIdentity);
+    return std::nullopt;
+  }
+  return IdentityReply{std::move(udid)};
 }
 
-std::optional<MonthGifts> GiftProtocol::readMonth(const std::vector<char>& body) {
+std::optional<std::vector<DatedGift>> GiftProtocol::readRecords(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "records");
   if (!document) return std::nullopt;
   const Value* data = jsonMember(*document, "data");
@@ -113,34 +127,50 @@ std::optional<MonthGifts> GiftProtocol::readMonth(const std::vector<char>& body)
     platform::log("gift server: records reply ignored: no \"data\"");
     return std::nullopt;
   }
-  MonthGifts month;
-  if (!data->IsArray()) return month;
+  std::vector<DatedGift> records;
+  if (!data->IsArray()) return records;
   for (const Value& entry : data->GetArray()) {
     const auto date = jsonText(entry, "date");
     if (!date) continue;
-    const auto day = dayOfDate(*date);
-    if (!day || *day < 1 || *day > kCalendarDays) continue;
+    const auto day = readDate(*date);
+    if (!day || day->day < 1 || day->day > kCalendarDays) continue;
     auto gift = readRecord(entry);
     if (!gift) {
       platform::log("gift server: records reply ignored: the entry of %s is not a gift record", date->c_str());
       return std::nullopt;
     }
-    month[static_cast<std::size_t>(*day - 1)] = std::move(*gift);
+    records.push_back({*day, std::move(*gift)});
   }
+  return records;
+}
+
+MonthGifts GiftProtocol::monthOf(const std::vector<DatedGift>& records) {
+  MonthGifts month;
+  for (const DatedGift& record : records) month[static_cast<std::size_t>(record.day.day - 1)] = record.gift;
   return month;
+}
+
+std::optional<MonthGifts> GiftProtocol::readMonth(const std::vector<char>& body) {
+  const auto records = readRecords(body);
+  if (!records) return std::nullopt;
+  return monthOf(*records);
 }
 
 std::optional<ClaimReply> GiftProtocol::readClaim(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "claim");
   if (!document) return std::nullopt;
-  if (document->HasMember("response")) return ClaimReply{true, {}};
+  if (const Value* refusal = jsonMember(*document, "response")) {
+    const bool unknownIdentity =
+        refusal->IsString() && std::string_view(refusal->GetString(), refusal->GetStringLength()) == kUnknownIdentity;
+    return ClaimReply{true, unknownIdentity, {}};
+  }
   const Value* data = jsonMember(*document, "data");
   const Value* giftObject = data ? jsonMember(*data, "gift") : nullptr;
   if (!giftObject) {
     platform::log("gift server: claim reply ignored: no \"data\" with a \"gift\"");
     return std::nullopt;
   }
-  if (giftObject->IsNull()) return ClaimReply{false, {}};
+  if (giftObject->IsNull()) return ClaimReply{};
   auto gift = readGiftObject(*giftObject);
   if (gift && gift->giftType == Gift::GIFT_ICECREAM) {
     const auto score = jsonInteger(*data, "add_score");
@@ -151,7 +181,7 @@ std::optional<ClaimReply> GiftProtocol::readClaim(const std::vector<char>& body)
     platform::log("gift server: claim reply ignored: the gift is not a gift record");
     return std::nullopt;
   }
-  return ClaimReply{false, std::move(*gift)};
+  return ClaimReply{false, false, std::move(*gift)};
 }
 
 std::optional<BannerReply> GiftProtocol::readBanner(const std::vector<char>& body) {

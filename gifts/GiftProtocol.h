@@ -3,8 +3,10 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "gifts/CalendarDay.h"
 #include "gifts/Gift.h"
 
 // The calendar's 30 days of one month: slot n is day n + 1, empty when the
@@ -17,9 +19,17 @@ struct IdentityReply {
   std::optional<std::string> udid;
 };
 
-// A claim reply: refused (the day was claimed already), or the day's gift.
+// A claim reply: refused (the day was claimed already, or the server does
+// not know the identity the claim carried), or the day's gift.
 struct ClaimReply {
   bool refused = false;
+  bool unknownIdentity = false;
+  Gift gift;
+};
+
+// One entry of a records reply: the day the server dates it and its record.
+struct DatedGift {
+  CalendarDay day;
   Gift gift;
 };
 
@@ -38,6 +48,14 @@ class GiftProtocol {
  public:
   GiftProtocol() = delete;
 
+  // The longest identity the game keeps and sends; the server's own are 32 characters.
+  static constexpr std::size_t kLongestIdentity = 64;
+  // The refusal of a claim whose identity the server does not know.
+  static constexpr const char* kUnknownIdentity = "unknown device";
+
+  // Whether text can be an identity: 1 to kLongestIdentity printable ASCII characters.
+  static bool isIdentity(std::string_view text);
+
   // "ads.json": the banner.
   static std::string bannerUrl();
   // "new_device.json": a new identity.
@@ -50,7 +68,12 @@ class GiftProtocol {
   // absolute path on the site (one leading "/", printable ASCII, no "\").
   static std::optional<std::string> couponPictureUrl(const std::string& path);
 
+  // The identity reply; nothing when its "udid" is a text that is no identity.
   static std::optional<IdentityReply> readIdentity(const std::vector<char>& body);
+  // The records of days 1 to 30 in the reply's order; none when "data" is not an array.
+  static std::optional<std::vector<DatedGift>> readRecords(const std::vector<char>& body);
+  // The month the records fill, a later record of a day replacing an earlier one.
+  static MonthGifts monthOf(const std::vector<DatedGift>& records);
   // The month's records; an empty month when "data" is not an array.
   static std::optional<MonthGifts> readMonth(const std::vector<char>& body);
   static std::optional<ClaimReply> readClaim(const std::vector<char>& body);

@@ -31,6 +31,7 @@ platform::SaveSchema GameData::savedEntries() {
       {KEY_CLICK_BALL, StoredKind::Digits},     {KEY_DISMISS_BALL, StoredKind::Digits},
       {KEY_FIRST_RECORD, StoredKind::Text},     {KEY_SHARE_POWER, StoredKind::Digits},
       {KEY_TUTORIAL_STEP, StoredKind::Integer}, {KEY_UDID, StoredKind::Text},
+      {KEY_GIFT_CLAIMS, StoredKind::Text},
   };
   for (int flavour = 0; flavour < FLAVOUR_COUNT; ++flavour) entries.push_back({rowLevelKey(flavour), StoredKind::Integer});
   for (int group = 0; group <= TAP_TOOL_GROUP; ++group) entries.push_back({toolLevelKey(group), StoredKind::Integer});

@@ -67,6 +67,8 @@ class GameData {
   static constexpr const char* KEY_TUTORIAL_STEP = "tutorial_step";
   // Text: the player identity issued by the gift server; "" until issued.
   static constexpr const char* KEY_UDID = "game_udid";
+  // Text: the days whose gift was claimed, each sent (maybe owed) or done (credited or owing nothing).
+  static constexpr const char* KEY_GIFT_CLAIMS = "gift_claims";
 
   // The key of a flavour's level: KEY_ROW_LEVEL filled with the flavour index 0-13.
   static std::string rowLevelKey(int flavour);

@@ -56,7 +56,7 @@ class GiftFixture : public ::testing::Test {
   }
   ~GiftFixture() override { Utils::forgetServer(); }
 
-  // Builds the screen, shown, in a scene of its own.
+  // Builds the screen, shown, in a scene of its own; again, it is the game started again on the same save.
   void build() {
     auto scene = platform::Scene::create();
     auto layer = GiftLayer::create();

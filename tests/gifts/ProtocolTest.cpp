@@ -55,6 +55,36 @@ TEST_F(Protocol, IdentityIsReadWhenDataHoldsATextUdid) {
   }
 }
 
+TEST_F(Protocol, AnIdentityThatIsNoShortPrintableTextMakesTheReplyUnusable) {
+  const std::string longest(GiftProtocol::kLongestIdentity, 'a');
+  EXPECT_EQ(GiftProtocol::readIdentity(bytes(R"({"data": {"udid": ")" + longest + "\"}}"))->udid, longest);
+  EXPECT_EQ(GiftProtocol::readIdentity(bytes(R"({"data": {"udid": " ~!"}})"))->udid, " ~!");
+  for (const std::string& udid : {longest + "a", std::string(900 * 1024, 'x'), std::string(), std::string("a\\nb"),
+                                  std::string("a\\u0000b"), std::string("a\\u007fb"), std::string("\xE5\x86\xB0")}) {
+    logged.clear();
+    EXPECT_FALSE(GiftProtocol::readIdentity(bytes(R"({"data": {"udid": ")" + udid + "\"}}"))) << udid.size();
+    // One line, naming the length and never carrying the text.
+    ASSERT_EQ(logged.size(), 1u) << udid.size();
+    EXPECT_LT(logged[0].size(), 200u);
+  }
+}
+
+TEST_F(Protocol, RecordsKeepTheDateTheServerGaveThemInOrder) {
+  const auto records = GiftProtocol::readRecords(bytes(R"({"data": [
+    {"date": "2026-1-5", "gift": null},
+    {"date": "2025-12-05", "add_score": 7, "gift": {"image_url": "", "description": "", "gift_type": "icecream"}},
+    {"date": "2026-01-31", "gift": null}
+  ]})"));
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0].day.text(), "2026-01-05");
+  EXPECT_EQ((*records)[0].gift.giftType, Gift::GIFT_NONE);
+  EXPECT_EQ((*records)[1].day.text(), "2025-12-05");
+  EXPECT_EQ((*records)[1].gift.addScore, 7);
+  // Keyed by the day alone in the month, the later one wins.
+  EXPECT_EQ(GiftProtocol::monthOf(*records)[4]->giftType, Gift::GIFT_ICECREAM);
+}
+
 TEST_F(Protocol, RecordsFillTheSlotOfTheirDay) {
   const auto month = GiftProtocol::readMonth(bytes(R"({"data": [
     {"date": "2026-01-01", "gift": null, "add_score": "not read"},
@@ -134,11 +164,17 @@ TEST_F(Protocol, DeepOrHugeRepliesAreRefusedBeforeParsing) {
 }
 
 TEST_F(Protocol, AClaimIsRefusedByAResponseMember) {
-  for (const char* body : {R"({"response": "already claimed"})", R"({"response": null, "data": {"gift": null}})"}) {
+  for (const char* body : {R"({"response": "already claimed"})", R"({"response": null, "data": {"gift": null}})",
+                           R"({"response": "unknown device "})", R"({"response": ["unknown device"]})"}) {
     const auto claim = GiftProtocol::readClaim(bytes(body));
     ASSERT_TRUE(claim) << body;
     EXPECT_TRUE(claim->refused) << body;
+    EXPECT_FALSE(claim->unknownIdentity) << body;
   }
+  const auto unknown = GiftProtocol::readClaim(bytes(R"({"response": "unknown device"})"));
+  ASSERT_TRUE(unknown);
+  EXPECT_TRUE(unknown->refused);
+  EXPECT_TRUE(unknown->unknownIdentity);
 }
 
 TEST_F(Protocol, AClaimReadsTheScoreOfIceCreamOnly) {

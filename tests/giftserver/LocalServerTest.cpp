@@ -262,6 +262,17 @@ TEST_F(OverHttp, AHostileCouponPathIsNeverRequested) {
   EXPECT_TRUE(gifts->giftDialog()->couponSprite()->hasPicture());
 }
 
+TEST_F(OverHttp, AHugeIdentityIsNeitherKeptNorSentNorLogged) {
+  server.reply("/api/v1/new_device.json", R"({"data": {"udid": ")" + std::string(900 * 1024, 'u') + "\"}}");
+  build();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(app.store.getString(GameData::KEY_UDID), "");
+  // The identity request counts as failed: no month is asked for.
+  EXPECT_EQ(server.served("/api/v1/records.json"), 0);
+  EXPECT_EQ(title(), "");
+  for (const std::string& line : app.logLines()) EXPECT_LT(line.size(), 300u);
+}
+
 TEST_F(OverHttp, ARefusedConnectionLeavesTheCalendarEmptyAndTheGameRunning) {
   const RefusingPort refusing;
   const int port = refusing.port();

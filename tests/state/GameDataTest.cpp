@@ -67,8 +67,8 @@ TEST(GameData, KeysAreDistinct) {
       GameData::KEY_FIX_MACH,      GameData::KEY_FIX_CHIM,     GameData::KEY_FIX_WATER,    GameData::KEY_FIX_BATTERY,
       GameData::KEY_ERROR_COUNT,   GameData::KEY_FIX_COUNT,    GameData::KEY_MAX_BALL,     GameData::KEY_AUTO_BALL,
       GameData::KEY_CLICK_BALL,    GameData::KEY_DISMISS_BALL, GameData::KEY_FIRST_RECORD, GameData::KEY_SHARE_POWER,
-      GameData::KEY_TUTORIAL_STEP, GameData::KEY_UDID};
-  EXPECT_EQ(keys.size(), 22u);
+      GameData::KEY_TUTORIAL_STEP, GameData::KEY_UDID,        GameData::KEY_GIFT_CLAIMS};
+  EXPECT_EQ(keys.size(), 23u);
   EXPECT_STREQ(GameData::KEY_MACH_ERROR, "mech_error");
   EXPECT_STREQ(GameData::KEY_UDID, "game_udid");
 }
@@ -85,7 +85,7 @@ TEST(GameData, SavedEntriesAcceptWhatTheGameWritesAndRefuseWhatItCannotRead) {
   const platform::SaveSchema schema = GameData::savedEntries();
   std::set<std::string> keys;
   for (const platform::KnownEntry& entry : schema.entries()) keys.insert(entry.key);
-  EXPECT_EQ(keys.size(), 20u + GameData::FLAVOUR_COUNT + GameData::TAP_TOOL_GROUP + 1) << "each key once";
+  EXPECT_EQ(keys.size(), 21u + GameData::FLAVOUR_COUNT + GameData::TAP_TOOL_GROUP + 1) << "each key once";
 
   platform::ValueTable written;
   written.set(GameData::KEY_TOTAL_BALL, std::string("123456789012345678901234567890"));
