@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace server {
@@ -65,16 +66,15 @@ std::optional<std::string> PictureFolder::problemWith(std::string_view name) con
   return std::nullopt;
 }
 
-std::optional<Picture> PictureFolder::read(std::string_view name) const {
+std::optional<Picture> PictureFolder::open(std::string_view name) const {
   const auto file = fileOf(name);
   if (!file) return std::nullopt;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(*file, error);
-  if (error || size > kMaxPictureBytes) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-  return Picture{std::move(bytes), mediaTypeOf(name)};
+  FileDescriptor opened(::open(file->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (!opened || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > kMaxPictureBytes) return std::nullopt;
+  return Picture{std::move(opened), size, mediaTypeOf(name)};
 }
 
 }  // namespace server

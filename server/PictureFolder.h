@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "server/FileDescriptor.h"
+
 namespace server {
 
-// A picture as served: its bytes and their media type.
+// A picture as served: its file, opened for reading, its size and its media type.
 struct Picture {
-  std::string bytes;
-  std::string mediaType;
+  FileDescriptor file;
+  std::uint64_t size = 0;
+  const char* mediaType = "";
 };
 
 // The folder of coupon and banner pictures. Only plain file names of picture
@@ -30,8 +33,8 @@ class PictureFolder {
   // Why name cannot be served from this folder, or nothing when it can.
   std::optional<std::string> problemWith(std::string_view name) const;
 
-  // The picture called name, or nothing when it is not servable.
-  std::optional<Picture> read(std::string_view name) const;
+  // The picture called name, opened, or nothing when it is not servable.
+  std::optional<Picture> open(std::string_view name) const;
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -8,6 +8,8 @@ namespace server {
 namespace {
 
 constexpr int kMaxThreads = 1024;
+constexpr int kMaxSeconds = 3600;
+constexpr int kMaxConnections = 1000000;
 
 std::optional<int> wholeNumber(std::string_view text) {
   int value = 0;
@@ -70,6 +72,19 @@ Rule pathRule(std::filesystem::path ServerOptions::*member, const char* flag) {
   };
 }
 
+// A whole number from lowest to highest into one of the HTTP settings.
+Rule numberRule(int HttpSettings::*member, const char* flag, int lowest, int highest) {
+  return [=](const std::string& value, ServerOptions& options) -> std::optional<std::string> {
+    const auto number = wholeNumber(value);
+    if (!number || *number < lowest || *number > highest) {
+      return std::string(flag) + " wants " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not \"" +
+             value + "\"";
+    }
+    options.http.*member = *number;
+    return std::nullopt;
+  };
+}
+
 const std::map<std::string, Rule>& rules() {
   static const std::map<std::string, Rule> table = {
       {"--listen", [](const std::string& v, ServerOptions& o) { return readListen(v, o.http); }},
@@ -82,13 +97,14 @@ const std::map<std::string, Rule>& rules() {
          o.timeZone = v;
          return std::nullopt;
        }},
-      {"--threads",
-       [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
-         const auto threads = wholeNumber(v);
-         if (!threads || *threads < 1 || *threads > kMaxThreads) return "--threads wants 1 to 1024, not \"" + v + "\"";
-         o.http.threads = *threads;
-         return std::nullopt;
-       }},
+      {"--threads", numberRule(&HttpSettings::threads, "--threads", 1, kMaxThreads)},
+      {"--request-timeout", numberRule(&HttpSettings::requestSeconds, "--request-timeout", 1, kMaxSeconds)},
+      {"--max-header-bytes", numberRule(&HttpSettings::maxHeaderBytes, "--max-header-bytes", 1024, 1024 * 1024)},
+      {"--idle-timeout", numberRule(&HttpSettings::idleSeconds, "--idle-timeout", 1, kMaxSeconds)},
+      {"--max-connections", numberRule(&HttpSettings::maxConnections, "--max-connections", 1, kMaxConnections)},
+      {"--max-connections-per-address",
+       numberRule(&HttpSettings::maxConnectionsPerAddress, "--max-connections-per-address", 1, kMaxConnections)},
+      {"--grace-period", numberRule(&HttpSettings::graceSeconds, "--grace-period", 0, kMaxSeconds)},
       {"--database-connections",
        [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
          const auto connections = wholeNumber(v);
@@ -179,14 +195,30 @@ pictures as files.
                          in the banner's picture address (default http://ADDR:PORT)
   --time-zone ZONE       the time zone of the gift calendar's days, e.g.
                          Asia/Taipei (default: the system's)
-  --threads N            worker threads, 1 to 1024 (default 64); each open
-                         connection holds one, so this many are served at once
+  --threads N            threads that read requests and write replies, 1 to
+                         1024 (default 16); each serves many connections
+  --request-timeout S    a request's line and headers must arrive whole within
+                         S seconds of its first byte, however they are paced,
+                         or the connection is closed (default 10)
+  --max-header-bytes N   the largest request line and headers together, 1024
+                         to 1048576 bytes (default 16384); larger ones are
+                         answered 431 (or 414) and the connection closed
+  --idle-timeout S       a connection that sends and receives nothing for S
+                         seconds is closed, kept alive or not (default 30)
+  --max-connections N    connections open at once (default 10000); beyond it
+                         new ones are closed at once, those open are served
+  --max-connections-per-address N
+                         connections open at once from one client address
+                         (default 256)
+  --grace-period S       after SIGTERM, how long requests being answered have
+                         to finish before every connection is closed (default 5)
   --ready-file FILE      once listening, write the address served to FILE
   --check-schedule FILE  check a schedule (its pictures against --pictures),
                          say what is wrong, and exit: 0 when sound, 2 when not
   -h, --help             show this text
 
-Signals: SIGTERM or SIGINT stops the server after the requests in progress;
+Signals: SIGTERM or SIGINT stops accepting at once and stops the server once
+the requests being answered are done, within the grace period;
 SIGHUP reads the schedule again (a faulty one is refused and the old one kept).
 Exit status: 0 after a clean stop, 1 when the database or the address cannot
 be used, 2 for a bad command line, time zone or schedule.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/GiftHttpServer.h"
+#include "server/HttpSettings.h"
 
 namespace server {
 

@@ -6,6 +6,7 @@
 
 #include "server/GiftHttpServer.h"
 #include "server/GiftService.h"
+#include "server/OpenFileLimit.h"
 #include "server/ScheduleFile.h"
 #include "server/ScheduleHolder.h"
 #include "server/ServerOptions.h"
@@ -57,6 +58,11 @@ int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& sto
                                 for (const auto& problem : problems) log("schedule not reloaded: " + problem);
                                 if (problems.empty()) log("schedule reloaded from " + schedule.file().string());
                               });
+  // Beside the connections: the database's, the pictures being sent and the program's own.
+  constexpr long kOtherFiles = 256;
+  if (auto warning = raiseOpenFileLimit(options.http.maxConnections + databaseConnectionsOf(options) + kOtherFiles)) {
+    log(*warning);
+  }
   if (!http.bind()) return kCannotServe;
   const std::string site = siteUrlOf(options, http.port());
   GiftService service(store, [&schedule] { return schedule.current(); }, ServerCalendar(), site, log);
@@ -67,7 +73,7 @@ int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& sto
   }
   log("serving on " + address + " as " + site + "; " + store.description() + "; schedule " +
       schedule.file().string() + "; pictures " + pictures.folder().string() + "; time zone " + timeZoneName());
-  http.run(service);
+  if (!http.run(service)) return kCannotServe;
   log("stopped");
   return kStopped;
 }

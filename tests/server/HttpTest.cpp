@@ -101,6 +101,32 @@ TEST_F(HttpTest, PicturesAreServedByteForByteWithTheirType) {
   EXPECT_EQ(jpeg->get_header_value("Content-Type"), "image/jpeg");
 }
 
+TEST_F(HttpTest, OneRangeOfAPictureIsServedInPartAndSeveralGetTheWholePicture) {
+  const std::string bytes = pictureBytes("xmas");
+  const auto part = client_->Get("/pictures/xmas.png", {{"Range", "bytes=2-5"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, bytes.substr(2, 4));
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 2-5/" + std::to_string(bytes.size()));
+  const auto several = client_->Get("/pictures/xmas.png", {{"Range", "bytes=0-1,3-4"}});
+  ASSERT_TRUE(several);
+  EXPECT_EQ(several->status, 200);
+  EXPECT_EQ(several->body, bytes);
+  const auto beyond = client_->Get("/pictures/xmas.png", {{"Range", "bytes=1000-"}});
+  ASSERT_TRUE(beyond);
+  EXPECT_EQ(beyond->status, 416);
+  EXPECT_EQ(beyond->get_header_value("Content-Range"), "bytes */" + std::to_string(bytes.size()));
+  EXPECT_TRUE(beyond->body.empty());
+}
+
+TEST_F(HttpTest, HeadGivesTheLengthWithoutTheBody) {
+  const auto head = client_->Head("/pictures/xmas.png");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(pictureBytes("xmas").size()));
+  EXPECT_TRUE(head->body.empty());
+}
+
 TEST_F(HttpTest, NothingOutsideThePicturesFolderIsServed) {
   for (const char* path : {"/pictures/../secret.png", "/pictures/..%2fsecret.png", "/pictures/%2e%2e%2fsecret.png",
                            "/pictures/link.png", "/pictures/notes.txt", "/pictures/.hidden.png", "/pictures/",

@@ -54,6 +54,8 @@ TEST_F(ProgramTest, HelpDocumentsEveryFlag) {
   EXPECT_EQ(runServerToEnd(folder_.path(), {"--help"}, &output), 0);
   for (const char* flag : {"--listen", "--database", "--database-connections", "--schedule", "--pictures",
                            "--site-url", "--time-zone", "--threads", "--ready-file", "--check-schedule", "--help",
+                           "--request-timeout", "--max-header-bytes", "--idle-timeout", "--max-connections",
+                           "--max-connections-per-address", "--grace-period",
                            "SIGTERM", "SIGHUP", "GLACIMO_SERVER_DATABASE", "PGPASSWORD"}) {
     EXPECT_THAT(output, HasSubstr(flag));
   }
@@ -81,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadStart{"ListenWithoutPort", {"--listen", "127.0.0.1"}, "--listen wants ADDRESS:PORT"},
                     BadStart{"PortTooLarge", {"--listen", "127.0.0.1:70000"}, "--listen wants"},
                     BadStart{"NoThreads", {"--threads", "0"}, "--threads wants 1 to 1024"},
+                    BadStart{"NoRequestTimeout", {"--request-timeout", "0"}, "--request-timeout wants 1 to 3600"},
+                    BadStart{"TinyHeaderLimit", {"--max-header-bytes", "100"}, "--max-header-bytes wants 1024 to"},
+                    BadStart{"ConnectionsNotANumber", {"--max-connections", "many"}, "--max-connections wants 1 to"},
+                    BadStart{"NegativeGrace", {"--grace-period", "-1"}, "--grace-period wants 0 to 3600"},
                     BadStart{"NoDatabaseConnections", {"--database-connections", "0"},
                              "--database-connections wants 1 to 1024"},
                     BadStart{"MissingValue", {"--schedule"}, "--schedule wants a value"},

@@ -71,6 +71,15 @@ class ServerProcess {
 
   void signal(int number) { kill(pid_, number); }
 
+  // The program's resident memory now, in KiB, from /proc; -1 when it cannot be read.
+  long residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+  }
+
   // Waits up to timeout for the program to end; true once it has.
   bool waitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
