@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <memory>
 
-#include "levels/LevelEconomy.h"
 #include "levels/LevelLayer.h"
 #include "levels/LevelPriceLadder.h"
 #include "levels/LevelRowLayer.h"
@@ -19,6 +18,7 @@
 #include "platform/testing/TestApp.h"
 #include "platform/widgets/Widget.h"
 #include "state/GameData.h"
+#include "state/LevelEconomy.h"
 #include "state/StoredLevel.h"
 #include "ui/LevelUpDialog.h"
 

@@ -1,15 +1,14 @@
 #include "gifts/GiftClaims.h"
 
 #include <algorithm>
-#include <climits>
 
-#include "gifts/ClaimLedger.h"
-#include "platform/bignum/BigNumber.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
+#include "state/ClaimLedger.h"
+#include "state/CreditGift.h"
 #include "state/GameData.h"
+#include "state/PostCommand.h"
 #include "state/StateChange.h"
-#include "state/StoredNumber.h"
 
 namespace {
 
@@ -34,19 +33,11 @@ void GiftClaims::remember(const std::string& day) {
 }
 
 bool GiftClaims::credit(const std::string& day, int balls) {
-  const StateChange change;
-  platform::KeyValueStore& store = change.store();
-  if (readLedger(store).state(day) == ClaimLedger::State::done) return false;
-  // The balance counts hundredths of a ball, worked out in 32 bits as the server's figures are.
-  const bool inRange = balls >= 0 && balls <= INT_MAX / 100;
-  if (inRange) {
-    const platform::BigNumber gift(balls * 100);
-    writeStoredNumber(store, GameData::KEY_TOTAL_BALL, readStoredNumber(store, GameData::KEY_TOTAL_BALL) + gift);
-  } else {
+  const CommandResult result = postCommand(CreditGift(day, balls));
+  if (result.refusal == CommandResult::Refusal::OutOfRange) {
     platform::log("gifts: a gift of %d balls is out of range; nothing credited", balls);
   }
-  markDay(store, day, ClaimLedger::State::done);
-  return inRange;
+  return result.succeeded();
 }
 
 void GiftClaims::settle(const std::string& day) {

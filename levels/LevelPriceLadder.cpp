@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "levels/LevelEconomy.h"
+#include "state/LevelEconomy.h"
 
 using platform::BigNumber;
 

@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "levels/LevelEconomy.h"
 #include "levels/LevelPriceLadder.h"
 #include "platform/bignum/BigNumber.h"
 #include "platform/core/Label.h"
@@ -10,10 +9,11 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
+#include "state/BuyFlavourLevel.h"
 #include "state/GameData.h"
-#include "state/StateChange.h"
+#include "state/LevelEconomy.h"
+#include "state/PostCommand.h"
 #include "state/StoredLevel.h"
-#include "state/StoredNumber.h"
 #include "state/Utils.h"
 #include "ui/FlavourPicture.h"
 
@@ -106,35 +106,16 @@ void LevelRowLayer::dialogCallback(int action, int rowId, const std::string& cos
   if (action != 1) return;
   const auto price = BigNumber::parse(cost);
   if (!price) return;
-  const BigNumber charge = *price * 100;
-  const bool bought = buy(charge, rowId);
+  // A first level opens the next flavour while the purchase's change is still open.
+  const BuyFlavourLevel purchase(rowIndex_, *price, [this, rowId](int) {
+    if (openNextLevelCallback_) openNextLevelCallback_(rowId);
+  });
+  const bool bought = postCommand(purchase).succeeded();
   // The open dialog moves on to the next level only when this one was bought;
   // a refused purchase keeps its price.
-  const std::string next = bought ? level_economy::priceAfterCharge(charge).toString() : cost;
+  const std::string next = bought ? purchase.nextPrice().toString() : cost;
   if (showDialogCallback_) showDialogCallback_(this, rowIndex_, next);
   update_lv_display();
-}
-
-bool LevelRowLayer::buy(const BigNumber& charge, int rowId) {
-  // The price, the level and the rate it adds are one change of the save.
-  const StateChange change;
-  platform::KeyValueStore& store = change.store();
-  const std::string levelKey = GameData::rowLevelKey(rowIndex_);
-  const int level = readFlavourLevel(store, rowIndex_);
-
-  BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
-  if (balance < charge) return false;
-  balance -= charge;
-  writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
-  store.setInteger(levelKey, level + 1);
-
-  const int multiplier = level_economy::toolMultiplier(store.getInteger(GameData::toolLevelKey(rowIndex_)));
-  const BigNumber total = readStoredNumber(store, GameData::KEY_TOTAL_BIRTH) +
-                          GameData::level_init_birth[rowIndex_] * BigNumber(multiplier);
-  writeStoredNumber(store, GameData::KEY_TOTAL_BIRTH, total);
-  // Still under the lock; it is re-entrant, so the drawer may take it again.
-  if (level == 0 && openNextLevelCallback_) openNextLevelCallback_(rowId);
-  return true;
 }
 
 bool LevelRowLayer::isLocked() const {

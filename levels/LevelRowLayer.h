@@ -8,7 +8,6 @@
 #include "platform/widgets/Widget.h"
 
 namespace platform {
-class BigNumber;
 class Button;
 class Label;
 class Sprite;
@@ -18,9 +17,9 @@ class LevelPriceLadder;
 
 // One flavour of the drawer: its picture, level and production rate, a
 // level-up button and a lock while the flavour before it is unbought. It
-// prices the next level and performs the purchase the dialog confirms. All it
-// shows and changes lives in the store and is read again each time; only the
-// last price worked out is kept, for the level it belongs to.
+// prices the next level and posts the purchase the dialog confirms. All it
+// shows lives in the store and is read again each time; only the last price
+// worked out is kept, for the level it belongs to.
 class LevelRowLayer : public platform::Layer {
  public:
   // Asks for the level-up dialog of a row with a price in whole balls (decimal digits).
@@ -52,8 +51,6 @@ class LevelRowLayer : public platform::Layer {
   const char* className() const override { return "LevelRowLayer"; }
 
  private:
-  // Buys one level for charge hundredths under the state lock; false when the balance is short.
-  bool buy(const platform::BigNumber& charge, int rowId);
   bool isLocked() const;
 
   int rowIndex_ = 0;

@@ -5,16 +5,15 @@
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
+#include "state/PostCommand.h"
 #include "state/StateChange.h"
 #include "state/StoredLevel.h"
-#include "state/StoredNumber.h"
+#include "state/TutorialReward.h"
 #include "state/TutorialStep.h"
 #include "ui/TutorialConfirmButton.h"
 
 namespace {
 
-// The reward for reaching the end of the repair lesson: 200 balls.
-constexpr int kTutorialRewardHundredths = 20000;
 constexpr int kDrawingZ = 2;
 constexpr float kConfirmBelowCentre = 65;
 
@@ -133,8 +132,7 @@ void FactoryTutorial::confirm() {
     showConfirm(true);
   }
   if (old != TutorialStep::REWARD_PAGE) return;
-  writeStoredNumber(store, GameData::KEY_TOTAL_BALL,
-                    readStoredNumber(store, GameData::KEY_TOTAL_BALL) + kTutorialRewardHundredths);
+  postCommand(TutorialReward{});
   if (readFlavourLevel(store, 1) > 0) {
     store.setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::LAST_PAGE);
     call(calls_.showTut8);

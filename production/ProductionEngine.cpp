@@ -7,6 +7,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
+#include "state/Economy.h"
 #include "state/GameData.h"
 #include "state/ShareBoost.h"
 #include "state/StateChange.h"
@@ -149,16 +150,16 @@ std::optional<std::string> ProductionEngine::produce(const BigNumber& rate) {
 void ProductionEngine::increaseCount(BigNumber amount) {
   const StateChange change;
   platform::KeyValueStore& saved = change.store();
-  balance_ = readStoredNumber(saved, GameData::KEY_TOTAL_BALL);
+  Economy economy(saved);
+  // A machine fault halves every amount credited here, taps included; a tick
+  // arrives already halved once (counted so in the statistics), so during the
+  // fault a tick reaches the balance at a quarter of the rate.
   if (saved.getBool(GameData::KEY_MACH_ERROR)) amount = amount / 2;
   if (!saved.getBool(GameData::KEY_CH_ERROR) && !saved.getBool(GameData::KEY_WATER_ERROR)) {
-    balance_ += amount;
-  } else if (balance_ > amount) {
-    balance_ -= amount;
+    balance_ = economy.credit(amount);
   } else {
-    balance_ = BigNumber();
+    balance_ = economy.melt(amount);
   }
-  writeStoredNumber(saved, GameData::KEY_TOTAL_BALL, balance_);
 
   if (balance_ > readStoredNumber(saved, GameData::KEY_MAX_BALL)) {
     writeStoredNumber(saved, GameData::KEY_MAX_BALL, balance_);

@@ -11,10 +11,12 @@
 #include "platform/widgets/ScrollView.h"
 #include "shop/ShopOffers.h"
 #include "social/ShareDialog.h"
+#include "state/BuyFlavourItem.h"
+#include "state/BuyRepairTool.h"
+#include "state/BuyTapTool.h"
+#include "state/Economy.h"
 #include "state/GameData.h"
-#include "state/StateChange.h"
-#include "state/StoredLevel.h"
-#include "state/StoredNumber.h"
+#include "state/PostCommand.h"
 #include "ui/CantLevelUpDialog.h"
 #include "ui/LevelUpDialog.h"
 
@@ -221,7 +223,7 @@ void ShopLayer::updateToolDisplay() {
 void ShopLayer::showRepairCounts() {
   const platform::KeyValueStore& store = platform::services().store();
   for (int tool = 0; tool < repair_tools::TOOL_COUNT; ++tool) {
-    const char* key = repair_tools::all()[static_cast<std::size_t>(tool)].countKey;
+    const char* key = Economy::REPAIR_TOOL_KEYS[static_cast<std::size_t>(tool)];
     countLabels_[static_cast<std::size_t>(tool)]->setString("x" + std::to_string(store.getInteger(key)));
   }
 }
@@ -266,72 +268,20 @@ void ShopLayer::confirmCallback(int, int rowId, const std::string& cost) {
     platform::log("shop purchase of row %d refused: price \"%s\" is not a number", rowId, cost.c_str());
     return;
   }
-  const BigNumber charge = *price * 100;
   if (rowId >= 0 && rowId < GameData::FLAVOUR_COUNT) {
-    buyFlavourTier(rowId, charge);
+    postCommand(BuyFlavourItem(rowId, *price));
+    updateToolDisplay();
+    levelUpDialog_->setVisible(false);
   } else if (rowId == GameData::TAP_TOOL_GROUP) {
-    buyTapTool(charge);
-  } else if (const repair_tools::RepairTool* tool = repair_tools::byRowId(rowId)) {
-    buyRepairTool(*tool, charge);
+    postCommand(BuyTapTool(*price));
+    levelUpDialog_->setVisible(false);
+    updateToolDisplay();
+  } else if (const int tool = repair_tools::toolOfRowId(rowId); tool >= 0) {
+    // Short of balls the dialog stays open, as it does after a purchase, so the player can buy several in a row.
+    const CommandResult result = postCommand(BuyRepairTool(tool, *price));
+    if (result.refusal == CommandResult::Refusal::AtLimit) levelUpDialog_->setVisible(false);
+    updateToolDisplay();
   }
-}
-
-void ShopLayer::buyFlavourTier(int flavour, const BigNumber& charge) {
-  {
-    // The price, the tier and the production it adds are one change of the save.
-    const StateChange change;
-    platform::KeyValueStore& store = change.store();
-    const std::string toolKey = GameData::toolLevelKey(flavour);
-    const int toolLevel = store.getInteger(toolKey);
-    BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
-    // Nothing is charged for a short balance, nor once all three tiers are bought.
-    if (balance >= charge && toolLevel >= 0 && toolLevel < tool_items::FLAVOUR_TIER_COUNT) {
-      balance -= charge;
-      const int level = readFlavourLevel(store, flavour);
-      writeStoredNumber(store, GameData::KEY_TOTAL_BIRTH,
-                        readStoredNumber(store, GameData::KEY_TOTAL_BIRTH) +
-                            tool_items::flavourTierGain(flavour, level, toolLevel));
-      store.setInteger(toolKey, toolLevel + 1);
-      writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
-    }
-  }
-  updateToolDisplay();
-  levelUpDialog_->setVisible(false);
-}
-
-void ShopLayer::buyTapTool(const BigNumber& charge) {
-  {
-    const StateChange change;
-    platform::KeyValueStore& store = change.store();
-    const std::string toolKey = GameData::toolLevelKey(GameData::TAP_TOOL_GROUP);
-    const int toolLevel = store.getInteger(toolKey);
-    BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
-    if (balance >= charge && toolLevel >= 0 && toolLevel < tool_items::TAP_TOOL_COUNT) {
-      balance -= charge;
-      store.setInteger(toolKey, toolLevel + 1);
-      writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
-    }
-  }
-  levelUpDialog_->setVisible(false);
-  updateToolDisplay();
-}
-
-void ShopLayer::buyRepairTool(const repair_tools::RepairTool& tool, const BigNumber& charge) {
-  {
-    const StateChange change;
-    platform::KeyValueStore& store = change.store();
-    const int count = store.getInteger(tool.countKey);
-    BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
-    if (count >= repair_tools::LIMIT) {
-      levelUpDialog_->setVisible(false);
-    } else if (balance >= charge) {
-      // The dialog stays open, so the player can buy several in a row.
-      balance -= charge;
-      store.setInteger(tool.countKey, count + 1);
-      writeStoredNumber(store, GameData::KEY_TOTAL_BALL, balance);
-    }
-  }
-  updateToolDisplay();
 }
 
 void ShopLayer::buyFixItem(int tool) { offers_->offerRepairTool(tool); }

@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/widgets/Widget.h"
 #include "shop/RepairTools.h"
-#include "shop/ToolItems.h"
+#include "state/ToolItems.h"
 
 namespace platform {
 class Label;
@@ -62,9 +62,6 @@ class ShopLayer : public platform::Layer {
   void trackDrag(platform::TouchEventType type);
   // A click on a cell, unless the touch has become a drag.
   void tapCell(int cell);
-  void buyFlavourTier(int flavour, const platform::BigNumber& charge);
-  void buyTapTool(const platform::BigNumber& charge);
-  void buyRepairTool(const repair_tools::RepairTool& tool, const platform::BigNumber& charge);
   void showRepairCounts();
 
   // The stage's layout area, which the screen is laid out in.

@@ -8,11 +8,13 @@
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "shop/RepairTools.h"
-#include "shop/ToolItems.h"
+#include "state/BuyRepairTool.h"
+#include "state/BuyTapTool.h"
+#include "state/Economy.h"
 #include "state/GameData.h"
-#include "state/StateChange.h"
+#include "state/PostCommand.h"
 #include "state/StoredLevel.h"
-#include "state/StoredNumber.h"
+#include "state/ToolItems.h"
 #include "ui/CantLevelUpDialog.h"
 #include "ui/LevelUpDialog.h"
 
@@ -44,7 +46,7 @@ void ShopOffers::offerFlavourItem(int cell) {
   const platform::KeyValueStore& store = platform::services().store();
   const int toolLevel = store.getInteger(GameData::toolLevelKey(flavour));
   const int level = readFlavourLevel(store, flavour);
-  const std::string price = tool_items::flavourItemPrice(flavour, tier).toString();
+  const std::string price = Economy::flavourItemPrice(flavour, tier).toString();
   const char* description = GameData::ITEM_DESC[static_cast<std::size_t>(cell)];
   // The balance is left to the purchase dialog, which tests it on confirm.
   if (level >= tool_items::requiredFlavourLevel(tier) && tier == toolLevel) {
@@ -60,15 +62,13 @@ void ShopOffers::offerFlavourItem(int cell) {
 
 void ShopOffers::offerTapTool(int cell) {
   const int k = tool_items::tierOfCell(cell);
-  const BigNumber price = tool_items::tapToolPrice(k);
-  const BigNumber charge = price * 100;
-  const StateChange change;
-  const platform::KeyValueStore& store = change.store();
-  const int toolLevel = store.getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
-  const BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
-  platform::log("tool_level %d ball: %s cost: %s", k, balance.toString().c_str(), charge.toString().c_str());
+  const BigNumber price = Economy::tapToolPrice(k);
+  const int toolLevel = platform::services().store().getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
+  const CommandResult quote = dryRunCommand(BuyTapTool(price));
+  platform::log("tool_level %d ball: %s cost: %s", k, Economy(platform::services().store()).balance().toString().c_str(),
+                Economy::chargeOf(price).toString().c_str());
   // Unlike a flavour tier, a tap tool is tested for the balance before its dialog opens.
-  if (k == toolLevel && balance >= charge) {
+  if (k == toolLevel && quote.succeeded()) {
     purchase_.setRowId(GameData::TAP_TOOL_GROUP, cell + kItemPictureBase, price.toString(), tapToolDescription(k));
     purchase_.setVisible(true);
   } else {
@@ -80,17 +80,14 @@ void ShopOffers::offerTapTool(int cell) {
 void ShopOffers::offerRepairTool(int tool) {
   if (tool < 0 || tool >= repair_tools::TOOL_COUNT) return;
   const repair_tools::RepairTool& kind = repair_tools::all()[static_cast<std::size_t>(tool)];
-  const platform::KeyValueStore& store = platform::services().store();
-  const int count = store.getInteger(kind.countKey);
-  const BigNumber balance = readStoredNumber(store, GameData::KEY_TOTAL_BALL);
   const int rowId = repair_tools::FIRST_ROW_ID + tool;
   const int picture = repair_tools::FIRST_PICTURE + tool;
-  if (count < repair_tools::LIMIT && balance >= BigNumber(std::string_view(repair_tools::PRICE)) * 100) {
-    purchase_.setRowId(rowId, picture, repair_tools::PRICE, kind.description);
+  if (dryRunCommand(BuyRepairTool(tool, Economy::repairToolPrice())).succeeded()) {
+    purchase_.setRowId(rowId, picture, Economy::REPAIR_TOOL_PRICE, kind.description);
     purchase_.setVisible(true);
   } else {
     // The same message whether the limit or the balance is the cause.
-    refusal_.setRowId(rowId, picture, repair_tools::PRICE, repair_tools::LIMIT_TEXT, kind.description);
+    refusal_.setRowId(rowId, picture, Economy::REPAIR_TOOL_PRICE, repair_tools::LIMIT_TEXT, kind.description);
     refusal_.setVisible(true);
   }
 }

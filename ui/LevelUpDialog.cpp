@@ -7,8 +7,8 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/widgets/Button.h"
+#include "state/Economy.h"
 #include "state/GameData.h"
-#include "state/StoredNumber.h"
 #include "state/TutorialStep.h"
 #include "ui/DialogBox.h"
 
@@ -69,10 +69,9 @@ void LevelUpDialog::setRowId(int rowId, const std::string& cost, const std::stri
 void LevelUpDialog::confirmClicked(platform::Widget*, platform::TouchEventType type) {
   if (type != platform::TouchEventType::Ended) return;
   tutHand_->setVisible(false);
-  // A quick look without the lock: the owner checks and charges again under it.
-  const platform::BigNumber balance = readStoredNumber(platform::services().store(), GameData::KEY_TOTAL_BALL);
+  // A quick look without the lock: the owner's purchase checks and charges again under it.
   const auto price = platform::BigNumber::parse(costText_);
-  if (price && balance >= *price * 100) {
+  if (price && Economy(platform::services().store()).canPay(Economy::chargeOf(*price))) {
     // The owner may refill the dialog and replace the callback from inside
     // it, so the call works on copies.
     const Callback callback = callback_;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "levels/LevelEconomy.h"
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/widgets/ListView.h"
+#include "state/LevelEconomy.h"
 #include "ui/CantLevelUpDialog.h"
 
 namespace {

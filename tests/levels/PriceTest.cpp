@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "levels/LevelEconomy.h"
 #include "levels/LevelPriceLadder.h"
 #include "state/GameData.h"
+#include "state/LevelEconomy.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "levels/LevelEconomy.h"
 #include "platform/core/Label.h"
+#include "state/LevelEconomy.h"
 #include "state/StoredLevel.h"
 #include "state/Utils.h"
 

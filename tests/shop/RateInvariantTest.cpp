@@ -1,9 +1,9 @@
 #include <array>
 #include <random>
 
-#include "levels/LevelEconomy.h"
 #include "levels/LevelLayer.h"
 #include "levels/LevelRowLayer.h"
+#include "state/LevelEconomy.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace {

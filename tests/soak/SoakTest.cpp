@@ -12,10 +12,10 @@
 #include <random>
 #include <string>
 
-#include "levels/LevelEconomy.h"
 #include "levels/LevelLayer.h"
 #include "levels/LevelRowLayer.h"
 #include "production/GameLayer.h"
+#include "state/LevelEconomy.h"
 #include "state/StoredLevel.h"
 #include "tests/production/FactoryFixture.h"
 

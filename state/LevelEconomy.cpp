@@ -1,4 +1,4 @@
-#include "levels/LevelEconomy.h"
+#include "state/LevelEconomy.h"
 
 using platform::BigNumber;
 

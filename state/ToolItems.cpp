@@ -1,10 +1,10 @@
-#include "shop/ToolItems.h"
+#include "state/ToolItems.h"
 
 #include <algorithm>
 #include <array>
 
-#include "levels/LevelEconomy.h"
 #include "state/GameData.h"
+#include "state/LevelEconomy.h"
 
 using platform::BigNumber;
 

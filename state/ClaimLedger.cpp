@@ -1,4 +1,4 @@
-#include "gifts/ClaimLedger.h"
+#include "state/ClaimLedger.h"
 
 namespace {
 

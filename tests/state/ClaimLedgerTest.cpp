@@ -1,5 +1,5 @@
 // The saved text of the claimed days: what it keeps, in what order, and what it leaves out.
-#include "gifts/ClaimLedger.h"
+#include "state/ClaimLedger.h"
 
 #include <gtest/gtest.h>
 
