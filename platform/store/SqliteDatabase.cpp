@@ -39,9 +39,18 @@ bool meansDamage(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-// A read-only URI for the file. Without a -wal or -journal file nothing but
-// the file itself holds the save, so it is read as immutable: SQLite then
-// needs no -shm file beside it, which a read-only folder could not take.
+// Whether a companion file holds anything: a missing or empty one does not.
+bool holdsAnything(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return !error && size > 0;
+}
+
+// A read-only URI for the file. Without a -wal or -journal file that holds
+// anything, nothing but the file itself holds the save, so it is read as
+// immutable: SQLite then needs no -shm file beside it, which a read-only
+// folder or mount could not take, nor room for one on a full disk (where a
+// try at opening it for writing may have left an empty -wal).
 std::string readOnlyUri(const std::filesystem::path& file) {
   std::string uri = "file:";
   std::error_code error;
@@ -56,8 +65,7 @@ std::string readOnlyUri(const std::filesystem::path& file) {
     }
   }
   uri += "?mode=ro";
-  const bool onlyTheFile = !std::filesystem::exists(file.string() + "-wal", error) &&
-                           !std::filesystem::exists(file.string() + "-journal", error);
+  const bool onlyTheFile = !holdsAnything(file.string() + "-wal") && !holdsAnything(file.string() + "-journal");
   if (onlyTheFile) uri += "&immutable=1";
   return uri;
 }

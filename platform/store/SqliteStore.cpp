@@ -44,7 +44,9 @@ void SqliteStore::open(const std::filesystem::path& folder) {
     return;
   } catch (const SqliteError& error) {
     if (!error.damaged()) {
-      if (error.readOnly() && openReadOnly()) return;
+      // A read-only mount, a full disk or a read-only folder refuse what a
+      // write needs (the log's files) even to read: the save is read without them.
+      if (openReadOnly(error.what())) return;
       // Locked or unreadable is not damaged: the save is left untouched for the next run.
       log("store: cannot open %s (%s); progress of this run will not be saved", file_.c_str(), error.what());
       return;
@@ -94,19 +96,19 @@ void SqliteStore::waitForCheckpoints() {
   if (checkpointer_) checkpointer_->waitUntilIdle();
 }
 
-bool SqliteStore::openReadOnly() {
+bool SqliteStore::openReadOnly(const char* whyNotForWriting) {
   try {
     table() = SqliteDatabase::loadReadOnly(file_);
   } catch (const SqliteError&) {
     return false;
   }
-  logReadOnly("its folder is read-only");
+  logReadOnly(whyNotForWriting);
   return true;
 }
 
 void SqliteStore::logReadOnly(const char* reason) const {
   log("store: %s can be read but not written (%s); the game goes on from it in memory, and nothing of this run is "
-      "written over it",
+      "written over it: progress of this run will not be saved",
       file_.c_str(), reason);
 }
 

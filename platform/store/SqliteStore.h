@@ -55,7 +55,7 @@ class SqliteStore final : public TableStore {
  private:
   void open(const std::filesystem::path& folder);
   void openFile();
-  bool openReadOnly();
+  bool openReadOnly(const char* whyNotForWriting);
   void logReadOnly(const char* reason) const;
   void save(const KeySet& keys) override;
   bool savePending() const override { return !unsaved_.empty() || !unreadable_.empty(); }

@@ -20,6 +20,7 @@ struct Faults {
   std::atomic<bool> failElsewhere = false;
   std::atomic<long> syncsHere = 0;
   std::atomic<long> syncsElsewhere = 0;
+  std::atomic<FailingVfs::Disk> disk = FailingVfs::Disk::Writable;
   std::mutex hookMutex;
   std::function<void()> beforeSyncElsewhere;
 
@@ -64,6 +65,7 @@ int fileRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
 }
 int fileWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
   if (faults.next()) return SQLITE_IOERR_WRITE;
+  if (faults.disk == FailingVfs::Disk::Full) return SQLITE_FULL;
   return below(file)->pMethods->xWrite(below(file), data, amount, offset);
 }
 int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
@@ -103,6 +105,9 @@ int fileSectorSize(sqlite3_file* file) { return below(file)->pMethods->xSectorSi
 int fileDevice(sqlite3_file* file) { return below(file)->pMethods->xDeviceCharacteristics(below(file)); }
 int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
   if (faults.next()) return SQLITE_IOERR_SHMMAP;
+  // What SQLite's own layer answers when it cannot make the shared memory, or cannot grow it.
+  if (faults.disk == FailingVfs::Disk::ReadOnlyMount) return SQLITE_CANTOPEN;
+  if (faults.disk == FailingVfs::Disk::Full && extend) return SQLITE_IOERR_SHMSIZE;
   return below(file)->pMethods->xShmMap(below(file), region, size, extend, memory);
 }
 int fileShmLock(sqlite3_file* file, int offset, int n, int flags) {
@@ -122,10 +127,21 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
   File* ours = own(file);
   ours->base.pMethods = nullptr;
   if (faults.next()) return SQLITE_CANTOPEN;
+  if (faults.disk == FailingVfs::Disk::ReadOnlyMount && name && (flags & SQLITE_OPEN_READWRITE)) {
+    int exists = 0;
+    real->xAccess(real, name, SQLITE_ACCESS_EXISTS, &exists);
+    if (!exists) return SQLITE_CANTOPEN;
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   const int code = real->xOpen(real, name, ours->real(), flags, outFlags);
   // SQLite closes a file whose methods are set, even when its open failed.
   if (ours->real()->pMethods) ours->base.pMethods = &kMethods;
   return code;
+}
+
+int layerDelete(sqlite3_vfs*, const char* name, int syncFolder) {
+  if (faults.disk == FailingVfs::Disk::ReadOnlyMount) return SQLITE_IOERR_DELETE;
+  return real->xDelete(real, name, syncFolder);
 }
 
 }  // namespace
@@ -138,9 +154,11 @@ FailingVfs::FailingVfs() {
   layer.pNext = nullptr;
   layer.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
   layer.xOpen = layerOpen;
+  layer.xDelete = layerDelete;
   faults.reset(-1, Mode::Never);
   faults.here = std::this_thread::get_id();
   faults.failElsewhere = false;
+  faults.disk = Disk::Writable;
   faults.syncsHere = 0;
   faults.syncsElsewhere = 0;
   beforeNextSyncElsewhere(nullptr);
@@ -155,6 +173,8 @@ FailingVfs::~FailingVfs() {
 }
 
 void FailingVfs::failAt(long position, Mode mode) { faults.reset(position, mode); }
+
+void FailingVfs::actAs(Disk disk) { faults.disk = disk; }
 
 long FailingVfs::operations() const { return faults.count; }
 

@@ -11,9 +11,16 @@
 // through it; the real layer below does the work of every operation it lets
 // through. "Here" is the thread that made the layer; operations of other
 // threads (the store's checkpoints) can be failed apart from those.
+//
+// It can also stand in for a disk that takes no writes, which a test running
+// as root cannot make with file permissions: a read-only mount (a file opened
+// for writing opens read-only, as SQLite does on EROFS; a file to be made, the
+// shared memory of the log too, cannot be) or a full disk (every write, and
+// every growth of the log's shared memory, fails for want of room).
 class FailingVfs {
  public:
   enum class Mode { Never, Once, FromThenOn };
+  enum class Disk { Writable, ReadOnlyMount, Full };
 
   FailingVfs();
   ~FailingVfs();
@@ -22,6 +29,8 @@ class FailingVfs {
 
   // Fails operation number position (0 = the first counted from now) as mode says.
   void failAt(long position, Mode mode);
+  // From now on the disk below acts as disk says.
+  void actAs(Disk disk);
   // Operations counted since the last failAt.
   long operations() const;
   // Operations made to fail since the last failAt.

@@ -15,6 +15,7 @@
 
 #include "platform/store/DamagedFile.h"
 #include "platform/store/DataFolder.h"
+#include "tests/platform/FailingVfs.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/platform/TempFolder.h"
 
@@ -357,6 +358,43 @@ TEST(SqliteStore, ASaveLockedByAnotherProgramAtStartIsPlayedFromMemoryAndNeverWr
   SqliteStore reopened(temp.path());
   EXPECT_EQ(reopened.getString("total_ball"), "12345600");
 }
+
+class UnwritableDisk : public testing::TestWithParam<FailingVfs::Disk> {};
+
+TEST_P(UnwritableDisk, AtStartTheSaveIsPlayedFromMemoryAndNeverWritten) {
+  TempFolder temp;
+  {
+    SqliteStore first(temp.path());
+    first.setString("total_ball", "12345600");
+    first.setInteger("tutorial_step", 15);
+  }
+  ASSERT_FALSE(fs::exists(temp.path() / "store.db-wal")) << "a game that ended leaves the file alone";
+  const std::string before = readBytes(temp.path() / "store.db");
+  LogCapture log;
+  {
+    FailingVfs disk;
+    disk.actAs(GetParam());
+    SqliteStore store(temp.path());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.getString("total_ball"), "12345600");
+    EXPECT_EQ(store.getInteger("tutorial_step"), 15);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("can be read but not written"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("progress of this run will not be saved"), std::string::npos) << log.lines()[0];
+    store.setString("total_ball", "1");
+    EXPECT_EQ(store.getString("total_ball"), "1");
+    EXPECT_EQ(log.lines().size(), 1u) << "said once";
+  }
+  EXPECT_TRUE(readBytes(temp.path() / "store.db") == before);
+  const SqliteStore reopened(temp.path());
+  EXPECT_EQ(reopened.getString("total_ball"), "12345600");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, UnwritableDisk,
+                         testing::Values(FailingVfs::Disk::ReadOnlyMount, FailingVfs::Disk::Full),
+                         [](const auto& test) {
+                           return std::string(test.param == FailingVfs::Disk::Full ? "Full" : "ReadOnlyMount");
+                         });
 
 // A save as an earlier game made it: SQLite's default 4 096-byte pages, in
 // WAL mode, with an entry the game had kept in the damaged table.
