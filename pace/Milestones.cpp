@@ -1,7 +1,7 @@
 #include "pace/Milestones.h"
 
-#include "shop/ToolItems.h"
 #include "state/GameData.h"
+#include "state/ToolItems.h"
 
 namespace {
 

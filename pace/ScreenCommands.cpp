@@ -10,9 +10,10 @@
 #include "production/BallLayer.h"
 #include "shop/RepairTools.h"
 #include "shop/ShopLayer.h"
-#include "shop/ToolItems.h"
 #include "social/ShareDialog.h"
+#include "state/Economy.h"
 #include "state/GameData.h"
+#include "state/ToolItems.h"
 #include "ui/CantLevelUpDialog.h"
 #include "ui/LevelUpDialog.h"
 
@@ -74,7 +75,7 @@ std::optional<BigNumber> ScreenCommands::buyRepairTool(int kind) {
   if (!shopOpen()) return std::nullopt;
   game_.shop().buyFixItem(kind);
   auto charged =
-      confirm(*game_.shop().levelUpDialog(), repair_tools::all().at(static_cast<std::size_t>(kind)).countKey);
+      confirm(*game_.shop().levelUpDialog(), Economy::REPAIR_TOOL_KEYS.at(static_cast<std::size_t>(kind)));
   closeShopDialogs();
   return charged;
 }

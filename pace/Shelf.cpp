@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "levels/LevelEconomy.h"
-#include "shop/ToolItems.h"
+#include "state/LevelEconomy.h"
+#include "state/ToolItems.h"
 
 using platform::BigNumber;
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelEconomy.h"
 #include "pace/PaceRun.h"
 #include "pace/Strategy.h"
 #include "platform/bignum/BigNumber.h"
 #include "shop/RepairTools.h"
-#include "shop/ToolItems.h"
+#include "state/Economy.h"
 #include "state/GameData.h"
+#include "state/LevelEconomy.h"
+#include "state/ToolItems.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ BigNumber tablePrice(const Item& item) {
     case Item::Kind::TapTool:
       return tool_items::tapToolPrice(item.rank);
     case Item::Kind::RepairTool:
-      return BigNumber(std::string_view(repair_tools::PRICE));
+      return BigNumber(std::string_view(Economy::REPAIR_TOOL_PRICE));
   }
   return BigNumber();
 }
