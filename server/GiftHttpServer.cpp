@@ -2,11 +2,12 @@
 
 namespace server {
 
-GiftHttpServer::GiftHttpServer(const PictureFolder& pictures, LogLine log, const HttpSettings& settings)
-    : pictures_(pictures), daemon_(settings, std::move(log)) {}
+GiftHttpServer::GiftHttpServer(const PictureFolder& pictures, LogLine log, const HttpSettings& settings,
+                               AllowedOrigins origins)
+    : pictures_(pictures), origins_(std::move(origins)), daemon_(settings, std::move(log)) {}
 
 bool GiftHttpServer::run(GiftService& service) {
-  const GiftRoutes routes(service, pictures_);
+  const GiftRoutes routes(service, pictures_, origins_);
   return daemon_.run([&routes](const HttpRequest& request) { return routes.answer(request); });
 }
 

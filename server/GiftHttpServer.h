@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/AllowedOrigins.h"
 #include "server/GiftRoutes.h"
 #include "server/GiftService.h"
 #include "server/HttpDaemon.h"
@@ -15,7 +16,9 @@ class GiftHttpServer {
   // The largest request body accepted; the game sends none.
   static constexpr std::size_t kMaxBodyBytes = HttpDaemon::kMaxBodyBytes;
 
-  GiftHttpServer(const PictureFolder& pictures, LogLine log, const HttpSettings& settings);
+  // Replies are readable from the browser pages of origins.
+  GiftHttpServer(const PictureFolder& pictures, LogLine log, const HttpSettings& settings,
+                 AllowedOrigins origins = {});
 
   // Binds the listening socket; false (after a log line) when the address cannot be had.
   bool bind() { return daemon_.bind(); }
@@ -31,6 +34,7 @@ class GiftHttpServer {
 
  private:
   const PictureFolder& pictures_;
+  AllowedOrigins origins_;
   HttpDaemon daemon_;
 };
 

@@ -19,11 +19,26 @@ HttpReply status(int code) { return HttpReply{code, {}, "", std::nullopt}; }
 
 }  // namespace
 
-GiftRoutes::GiftRoutes(GiftService& service, const PictureFolder& pictures) : service_(service), pictures_(pictures) {}
+GiftRoutes::GiftRoutes(GiftService& service, const PictureFolder& pictures, AllowedOrigins origins)
+    : service_(service), pictures_(pictures), origins_(std::move(origins)) {}
 
 HttpReply GiftRoutes::answer(const HttpRequest& request) const {
-  if (request.method != "GET" && request.method != "HEAD") return status(404);
+  HttpReply reply = route(request);
+  origins_.mark(request.header("Origin"), reply);
+  return reply;
+}
+
+HttpReply GiftRoutes::route(const HttpRequest& request) const {
   const std::string_view path = request.path;
+  const bool known = path == "/api/v1/new_device.json" || path == "/api/v1/records.json" ||
+                     path == "/api/v1/today_gift.json" || path == "/api/v1/ads.json" ||
+                     path.substr(0, kPictures.size()) == kPictures;
+  // A browser asks before a page of another origin may send what a plain link would not.
+  if (request.method == "OPTIONS" && known && origins_.any()) {
+    return HttpReply{204, {{"Access-Control-Allow-Methods", "GET"}, {"Access-Control-Max-Age", "600"}}, "",
+                     std::nullopt};
+  }
+  if (request.method != "GET" && request.method != "HEAD") return status(404);
   if (path == "/api/v1/new_device.json") return json(service_.newDevice());
   if (path == "/api/v1/records.json") {
     return json(service_.records(request.argument("month_offset"), request.argument("udid")));

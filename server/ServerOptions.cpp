@@ -1,5 +1,6 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -62,6 +63,24 @@ std::optional<std::string> readDatabase(const std::string& value, std::string& d
   return std::nullopt;
 }
 
+// A comma-separated list of origins, as GLACIMO_ALLOW_ORIGINS holds them.
+std::optional<std::string> readOrigins(const std::string& list, AllowedOrigins& origins) {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::string_view item = std::string_view(list).substr(start, comma - start);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (!item.empty()) {
+      std::string origin;
+      if (auto problem = AllowedOrigins::problemWith(item, &origin)) return "GLACIMO_ALLOW_ORIGINS: " + *problem;
+      origins.add(origin);
+    }
+    start = comma + 1;
+  }
+  return std::nullopt;
+}
+
 using Rule = std::function<std::optional<std::string>(const std::string& value, ServerOptions& options)>;
 
 Rule pathRule(std::filesystem::path ServerOptions::*member, const char* flag) {
@@ -114,6 +133,13 @@ const std::map<std::string, Rule>& rules() {
          o.databaseConnections = *connections;
          return std::nullopt;
        }},
+      {"--allow-origin",
+       [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
+         std::string origin;
+         if (auto problem = AllowedOrigins::problemWith(v, &origin)) return "--allow-origin: " + *problem;
+         o.allowedOrigins.add(origin);
+         return std::nullopt;
+       }},
       {"--ready-file",
        [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
          if (v.empty()) return std::string("--ready-file wants a path");
@@ -157,6 +183,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, const Envi
       value = arguments[++i];
     }
     if (auto error = rule->second(*value, options)) return ParsedOptions{std::nullopt, false, *error};
+  }
+  // The environment's origins count only where the command line names none.
+  if (auto origins = environment("GLACIMO_ALLOW_ORIGINS"); origins && !options.allowedOrigins.any()) {
+    if (auto error = readOrigins(*origins, options.allowedOrigins)) return ParsedOptions{std::nullopt, false, *error};
   }
   return ParsedOptions{std::move(options), false, ""};
 }
@@ -212,6 +242,11 @@ pictures as files.
                          (default 256)
   --grace-period S       after SIGTERM, how long requests being answered have
                          to finish before every connection is closed (default 5)
+  --allow-origin ORIGIN  let the scripts of web pages from ORIGIN (such as
+                         https://play.example.com: a scheme, a host and an
+                         optional port, nothing after) read the replies; may
+                         be given again for more; default from
+                         $GLACIMO_ALLOW_ORIGINS (comma-separated), else none
   --ready-file FILE      once listening, write the address served to FILE
   --check-schedule FILE  check a schedule (its pictures against --pictures),
                          say what is wrong, and exit: 0 when sound, 2 when not

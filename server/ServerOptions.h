@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/AllowedOrigins.h"
 #include "server/HttpSettings.h"
 
 namespace server {
@@ -23,6 +24,8 @@ struct ServerOptions {
   std::filesystem::path pictures = "pictures";
   // The scheme and host players reach the server at; empty: http://LISTEN-ADDRESS.
   std::string siteUrl;
+  // The browser pages that may read the replies; none unless told.
+  AllowedOrigins allowedOrigins;
   // Empty: the system's time zone.
   std::string timeZone;
   std::optional<std::filesystem::path> readyFile;

@@ -51,7 +51,7 @@ bool writeReadyFile(const std::filesystem::path& file, const std::string& addres
 // Serves with a sound schedule and an open store until a stop signal.
 int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& store, const PictureFolder& pictures,
           const LogLine& log) {
-  GiftHttpServer http(pictures, log, options.http);
+  GiftHttpServer http(pictures, log, options.http, options.allowedOrigins);
   const SignalWatcher signals([&http] { http.stop(); },
                               [&] {
                                 const auto problems = schedule.reload();

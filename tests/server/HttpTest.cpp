@@ -14,7 +14,16 @@
 namespace server {
 namespace {
 
-// The server on a free port, answering from a fresh SQLite store with a fixed schedule.
+constexpr const char* kPlayOrigin = "https://play.example.com";
+
+AllowedOrigins playOrigin() {
+  AllowedOrigins origins;
+  origins.add(kPlayOrigin);
+  return origins;
+}
+
+// The server on a free port, answering from a fresh SQLite store with a fixed
+// schedule, its replies readable by the pages of kPlayOrigin.
 class HttpTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,7 +71,7 @@ class HttpTest : public testing::Test {
   };
   GiftService service_{store_, [this] { return schedule_; }, ServerCalendar(), "http://127.0.0.1", log};
   PictureFolder pictures_{folder_.path() / "pictures"};
-  GiftHttpServer http_{pictures_, log, HttpSettings{"127.0.0.1", 0, 4}};
+  GiftHttpServer http_{pictures_, log, HttpSettings{"127.0.0.1", 0, 4}, playOrigin()};
   std::thread thread_;
   std::optional<httplib::Client> client_;
 };
@@ -125,6 +134,43 @@ TEST_F(HttpTest, HeadGivesTheLengthWithoutTheBody) {
   EXPECT_EQ(head->status, 200);
   EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(pictureBytes("xmas").size()));
   EXPECT_TRUE(head->body.empty());
+}
+
+TEST_F(HttpTest, RepliesAreReadableByTheAllowedOriginOnly) {
+  for (const char* path : {"/api/v1/ads.json", "/pictures/xmas.png", "/api/v1/records.json?month_offset=0&udid=x"}) {
+    const auto allowed = client_->Get(path, {{"Origin", kPlayOrigin}});
+    ASSERT_TRUE(allowed) << path;
+    EXPECT_EQ(allowed->status, 200) << path;
+    EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), kPlayOrigin) << path;
+    EXPECT_EQ(allowed->get_header_value("Vary"), "Origin") << path;
+  }
+  for (const char* origin : {"https://evil.example.com", "https://play.example.com.evil.example", "null",
+                             "http://play.example.com", "https://play.example.com:8443"}) {
+    const auto other = client_->Get("/api/v1/ads.json", {{"Origin", origin}});
+    ASSERT_TRUE(other) << origin;
+    EXPECT_EQ(other->status, 200) << origin;
+    EXPECT_FALSE(other->has_header("Access-Control-Allow-Origin")) << origin;
+    EXPECT_EQ(other->get_header_value("Vary"), "Origin") << origin;
+  }
+}
+
+TEST_F(HttpTest, APreflightForAGetRouteIsAnswered204) {
+  const httplib::Headers asking = {{"Origin", kPlayOrigin}, {"Access-Control-Request-Method", "GET"}};
+  const std::string udid = client_->Get("/api/v1/new_device.json")->body.substr(17, 32);
+  const std::string claim = "/api/v1/today_gift.json?udid=" + udid;
+  for (const std::string& path : {claim, std::string("/api/v1/new_device.json"), std::string("/pictures/xmas.png")}) {
+    const auto preflight = client_->Options(path, asking);
+    ASSERT_TRUE(preflight) << path;
+    EXPECT_EQ(preflight->status, 204) << path;
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET") << path;
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), kPlayOrigin) << path;
+  }
+  // A preflight claims nothing: the claim itself is still credited.
+  EXPECT_NE(client_->Get(claim)->body.find(R"("add_score":7)"), std::string::npos);
+  EXPECT_EQ(client_->Options("/api/v1/other.json", asking)->status, 404);
+  const auto foreign = client_->Options("/api/v1/ads.json", {{"Origin", "https://evil.example.com"}});
+  ASSERT_TRUE(foreign);
+  EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));
 }
 
 TEST_F(HttpTest, NothingOutsideThePicturesFolderIsServed) {

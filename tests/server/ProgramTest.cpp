@@ -55,7 +55,8 @@ TEST_F(ProgramTest, HelpDocumentsEveryFlag) {
   for (const char* flag : {"--listen", "--database", "--database-connections", "--schedule", "--pictures",
                            "--site-url", "--time-zone", "--threads", "--ready-file", "--check-schedule", "--help",
                            "--request-timeout", "--max-header-bytes", "--idle-timeout", "--max-connections",
-                           "--max-connections-per-address", "--grace-period",
+                           "--max-connections-per-address", "--grace-period", "--allow-origin",
+                           "GLACIMO_ALLOW_ORIGINS",
                            "SIGTERM", "SIGHUP", "GLACIMO_SERVER_DATABASE", "PGPASSWORD"}) {
     EXPECT_THAT(output, HasSubstr(flag));
   }
@@ -87,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadStart{"TinyHeaderLimit", {"--max-header-bytes", "100"}, "--max-header-bytes wants 1024 to"},
                     BadStart{"ConnectionsNotANumber", {"--max-connections", "many"}, "--max-connections wants 1 to"},
                     BadStart{"NegativeGrace", {"--grace-period", "-1"}, "--grace-period wants 0 to 3600"},
+                    BadStart{"OriginWithAPath", {"--allow-origin", "https://play.example.com/"}, "no path"},
+                    BadStart{"OriginWithoutAScheme", {"--allow-origin", "play.example.com"}, "allowed origin is"},
                     BadStart{"NoDatabaseConnections", {"--database-connections", "0"},
                              "--database-connections wants 1 to 1024"},
                     BadStart{"MissingValue", {"--schedule"}, "--schedule wants a value"},
@@ -154,6 +157,44 @@ TEST_F(ProgramTest, SighupReadsTheScheduleAgainAndKeepsTheOldOneWhenTheNewIsFaul
   }
   EXPECT_THAT(program->log(), HasSubstr("schedule not reloaded: not valid JSON"));
   EXPECT_THAT(http.Get("/api/v1/ads.json")->body, HasSubstr("https://example.com/second"));
+}
+
+TEST_F(ProgramTest, AllowedOriginsComeFromTheFlagsElseTheEnvironmentAndAreOffByDefault) {
+  struct Start {
+    std::vector<std::string> flags;
+    std::vector<std::string> environment;
+    std::vector<std::string> allowed;
+    std::vector<std::string> refused;
+  };
+  const std::string play = "https://play.example.com";
+  const std::string local = "http://localhost:8000";
+  const std::vector<Start> starts = {
+      {{}, {}, {}, {play, local}},
+      {{}, {"GLACIMO_ALLOW_ORIGINS=" + play + ", " + local}, {play, local}, {"https://other.example.com"}},
+      {{"--allow-origin", "HTTPS://Play.Example.com", "--allow-origin", local},
+       {"GLACIMO_ALLOW_ORIGINS=https://other.example.com"}, {play, local}, {"https://other.example.com"}},
+  };
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    std::vector<std::string> arguments = {"--listen", "127.0.0.1:0", "--database", "gifts.db", "--ready-file",
+                                          "ready-" + std::to_string(i)};
+    arguments.insert(arguments.end(), starts[i].flags.begin(), starts[i].flags.end());
+    ServerProcess program(folder_.path(), arguments, starts[i].environment);
+    auto http = client(program.waitUntilReady(folder_.path() / ("ready-" + std::to_string(i))));
+    for (const auto& origin : starts[i].allowed) {
+      const auto reply = http.Get("/api/v1/ads.json", {{"Origin", origin}});
+      ASSERT_TRUE(reply);
+      EXPECT_EQ(reply->get_header_value("Access-Control-Allow-Origin"), origin) << "start " << i;
+    }
+    for (const auto& origin : starts[i].refused) {
+      const auto reply = http.Get("/api/v1/ads.json", {{"Origin", origin}});
+      ASSERT_TRUE(reply);
+      EXPECT_FALSE(reply->has_header("Access-Control-Allow-Origin")) << "start " << i << " " << origin;
+      EXPECT_EQ(http.Options("/api/v1/ads.json", {{"Origin", origin}})->status, starts[i].allowed.empty() ? 404 : 204);
+    }
+  }
+  std::string output;
+  EXPECT_EQ(runServerToEnd(folder_.path(), {}, &output, {"GLACIMO_ALLOW_ORIGINS=https://a.example.com,ftp://b"}), 2);
+  EXPECT_THAT(output, HasSubstr("GLACIMO_ALLOW_ORIGINS: an allowed origin is"));
 }
 
 TEST_F(ProgramTest, SigtermStopsCleanly) {
