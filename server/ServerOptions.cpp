@@ -176,6 +176,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, const Envi
       flag = flag.substr(0, equals);
     }
     if (flag == "--help" || flag == "-h") return ParsedOptions{std::nullopt, true, ""};
+    if (flag == "--version") return ParsedOptions{std::nullopt, false, "", true};
     const auto rule = rules().find(flag);
     if (rule == rules().end()) return ParsedOptions{std::nullopt, false, "unknown flag " + flag + " (see --help)"};
     if (!value) {
@@ -250,6 +251,7 @@ pictures as files.
   --ready-file FILE      once listening, write the address served to FILE
   --check-schedule FILE  check a schedule (its pictures against --pictures),
                          say what is wrong, and exit: 0 when sound, 2 when not
+  --version              show the server's version
   -h, --help             show this text
 
 Signals: SIGTERM or SIGINT stops accepting at once and stops the server once

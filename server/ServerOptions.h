@@ -38,6 +38,7 @@ struct ParsedOptions {
   std::optional<ServerOptions> options;
   bool helpRequested = false;
   std::string error;
+  bool versionRequested = false;
 };
 
 // Reads an environment variable: its value, or nothing when unset.

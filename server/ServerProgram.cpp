@@ -86,6 +86,10 @@ int runProgram(const std::vector<std::string>& arguments) {
     std::fputs(usageText().c_str(), stdout);
     return kStopped;
   }
+  if (parsed.versionRequested) {
+    std::fputs("glacimo-server " GLACIMO_VERSION "\n", stdout);
+    return kStopped;
+  }
   if (!parsed.options) {
     std::fprintf(stderr, "glacimo-server: %s\n", parsed.error.c_str());
     return kBadSetting;

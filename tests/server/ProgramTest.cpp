@@ -62,6 +62,12 @@ TEST_F(ProgramTest, HelpDocumentsEveryFlag) {
   }
 }
 
+TEST_F(ProgramTest, VersionIsTheBuildsAndExitsWithZero) {
+  std::string output;
+  EXPECT_EQ(runServerToEnd(folder_.path(), {"--version"}, &output), 0);
+  EXPECT_EQ(output, "glacimo-server " GLACIMO_VERSION "\n");
+}
+
 struct BadStart {
   const char* name;
   std::vector<std::string> arguments;
