@@ -222,7 +222,7 @@ void GiftLayer::showGift(int index) {
   if (index < 0 || index >= kCalendarDays) return;
   const auto& record = dayGifts_[static_cast<std::size_t>(index)];
   if (!record) return;
-  platform::log("gift type: %d", record->giftType);
+  platform::debugLog("gift type: %d", record->giftType);
   switch (record->giftType) {
     case Gift::GIFT_COUPON:
       giftDialog_->setGiftContent(record->description, record->imageUrl);

@@ -40,13 +40,13 @@ LevelLayer::~LevelLayer() = default;
 bool LevelLayer::init() {
   if (!Layer::init()) return false;
   // The drawer's log lines are the game's own, kept word for word.
-  platform::log("init level layer");
+  platform::debugLog("init level layer");
   const platform::Stage& stage = platform::Stage::current();
   visibleOrigin_ = stage.visibleOrigin();
   visibleSize_ = stage.visibleSize();
   const platform::Size window = stage.view() ? stage.view()->frameSize() : platform::Size{};
-  platform::log("origin: %0.2f,%0.2f VSize: %0.2fx%0.2f WSize: %0.2fx%0.2f", visibleOrigin_.x, visibleOrigin_.y,
-                visibleSize_.width, visibleSize_.height, window.width, window.height);
+  platform::debugLog("origin: %0.2f,%0.2f VSize: %0.2fx%0.2f WSize: %0.2fx%0.2f", visibleOrigin_.x, visibleOrigin_.y,
+                     visibleSize_.width, visibleSize_.height, window.width, window.height);
 
   if (!buildPanel() || !buildRows()) return false;
   listenForDrags();
@@ -152,7 +152,7 @@ void LevelLayer::confirmTutorial() {
   store().setInteger(GameData::KEY_TUTORIAL_STEP, step + 1);
   tutConfirmButton_->setVisible(false);
   // Kept word for word, dots and all: the game's log format.
-  platform::log("level layer...............tut step: %d", step);
+  platform::debugLog("level layer...............tut step: %d", step);
   if (step != TutorialStep::DRAWER_PAGE) return;
   tutPage_->setVisible(false);
   tutHand_->setVisible(true);
@@ -234,10 +234,10 @@ void LevelLayer::touchEnded(platform::Touch&, platform::TouchEvent&) {
   stopAllActions();
   // "gotoLeft" and "gotoRight" are the game's own log lines.
   if (course_.finish()) {
-    platform::log("gotoLeft");
+    platform::debugLog("gotoLeft");
     slideTo(openX());
   } else {
-    platform::log("gotoRight");
+    platform::debugLog("gotoRight");
     slideTo(0);
   }
 }

@@ -237,7 +237,7 @@ void ShopLayer::trackDrag(platform::TouchEventType type) {
     return;
   }
   ++dragMoveCount_;
-  platform::log("moved");
+  platform::debugLog("moved");
   if (dragMoveCount_ > kMovesOfATap) dragged_ = true;
 }
 

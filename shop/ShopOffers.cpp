@@ -57,7 +57,7 @@ void ShopOffers::offerFlavourItem(int cell) {
     refusal_.setRowId(flavour, cell + kItemPictureBase, price, unlockMessage(tier, flavour), description);
     refusal_.setVisible(true);
   }
-  platform::log("data level %d tool level %d", toolLevel, tier);
+  platform::debugLog("data level %d tool level %d", toolLevel, tier);
 }
 
 void ShopOffers::offerTapTool(int cell) {
@@ -65,8 +65,8 @@ void ShopOffers::offerTapTool(int cell) {
   const BigNumber price = Economy::tapToolPrice(k);
   const int toolLevel = platform::services().store().getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
   const CommandResult quote = dryRunCommand(BuyTapTool(price));
-  platform::log("tool_level %d ball: %s cost: %s", k, Economy(platform::services().store()).balance().toString().c_str(),
-                Economy::chargeOf(price).toString().c_str());
+  platform::debugLog("tool_level %d ball: %s cost: %s", k, Economy(platform::services().store()).balance().toString().c_str(),
+                     Economy::chargeOf(price).toString().c_str());
   // Unlike a flavour tier, a tap tool is tested for the balance before its dialog opens.
   if (k == toolLevel && quote.succeeded()) {
     purchase_.setRowId(GameData::TAP_TOOL_GROUP, cell + kItemPictureBase, price.toString(), tapToolDescription(k));

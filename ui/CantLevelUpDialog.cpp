@@ -53,4 +53,4 @@ bool CantLevelUpDialog::touchBegan(platform::Touch& touch, platform::TouchEvent&
 }
 
 // The log line is the game's own, kept as it stands.
-void CantLevelUpDialog::touchDone(platform::Touch&, platform::TouchEvent&) { platform::log("done dialog"); }
+void CantLevelUpDialog::touchDone(platform::Touch&, platform::TouchEvent&) { platform::debugLog("done dialog"); }
