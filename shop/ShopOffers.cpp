@@ -65,7 +65,8 @@ void ShopOffers::offerTapTool(int cell) {
   const BigNumber price = Economy::tapToolPrice(k);
   const int toolLevel = platform::services().store().getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
   const CommandResult quote = dryRunCommand(BuyTapTool(price));
-  platform::debugLog("tool_level %d ball: %s cost: %s", k, Economy(platform::services().store()).balance().toString().c_str(),
+  platform::debugLog("tool_level %d ball: %s cost: %s", k,
+                     Economy(platform::services().store()).balance().toString().c_str(),
                      Economy::chargeOf(price).toString().c_str());
   // Unlike a flavour tier, a tap tool is tested for the balance before its dialog opens.
   if (k == toolLevel && quote.succeeded()) {
