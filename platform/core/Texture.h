@@ -31,7 +31,12 @@ class Texture {
   // A picture whose pixels are decoded when first asked for, so one never drawn takes no memory for them.
   Texture(std::string name, int pixelWidth, int pixelHeight, Decoder decoder)
       : name_(std::move(name)), width_(pixelWidth), height_(pixelHeight), decoder_(std::move(decoder)) {}
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
 
+  // A number no other texture of this run has, even one made at a freed
+  // texture's address: two draws of the same serial show the same pixels.
+  std::uint64_t serial() const { return serial_; }
   // Where the picture came from: a resolved file path or a made-up name for bytes.
   const std::string& name() const { return name_; }
   int pixelWidth() const { return width_; }
@@ -56,6 +61,9 @@ class Texture {
   Decoder decoder_;
   mutable bool decodeFailed_ = false;
   mutable std::any backendData_;
+  std::uint64_t serial_ = nextSerial();
+
+  static std::uint64_t nextSerial();
 };
 
 // Turns image files and bytes into textures; provided by the backend.

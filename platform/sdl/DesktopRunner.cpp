@@ -264,7 +264,10 @@ void DesktopRunner::advance(double dt) {
 }
 
 void DesktopRunner::drawWindow() {
-  if (window_) window_->draw(*stage_);
+  if (!window_ || !stage_->view()) return;
+  // Listed every frame, so the frame on screen stays the one to compare with.
+  const bool changed = shownFrame_.update(*stage_);
+  if (changed || options_.alwaysDraw) window_->present(*stage_->view(), shownFrame_);
 }
 
 void DesktopRunner::handleEvent(const SDL_Event& event) {
@@ -282,6 +285,10 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
       enterForeground();
       return;
     case SDL_WINDOWEVENT:
+      // The window's pixels are gone or of another size: the next frame is drawn whatever it shows.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        shownFrame_.invalidate();
+      }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -382,6 +389,7 @@ void DesktopRunner::enterForeground() {
   debugLog("the game comes back to the foreground");
   application_->applicationWillEnterForeground();
   limiter_.restart();
+  shownFrame_.invalidate();
 }
 
 bool DesktopRunner::writeExitFiles() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ShownFrame.h"
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/sdl/FrameLimiter.h"
 #include "platform/sdl/FrameStats.h"
@@ -38,7 +39,9 @@ class TtfTextShaper;
 
 // Runs the game on the desktop: it owns the window (or, headless, none),
 // the sound, the saved game, the network and the stage, installs them as the
-// game's services, launches the application and drives the frame loop.
+// game's services, launches the application and drives the frame loop. In
+// a window every frame steps the game, and only a frame that shows something
+// new is drawn and presented (ShownFrame), unless --always-draw asks for all.
 //
 // Run time is what --seconds and script times count: the frames' time while
 // the game runs, and the time spent in the background (real time in a
@@ -137,6 +140,8 @@ class DesktopRunner {
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<Application> application_;
 
+  // What the window shows, so a frame that shows nothing new is not drawn.
+  ShownFrame shownFrame_;
   FrameLimiter limiter_;
   std::optional<FrameStats> frameStats_;
   double runTime_ = 0;

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/core/Stage.h"
+#include "platform/core/ShownFrame.h"
+#include "platform/core/View.h"
 #include "platform/sdl/FramePlacement.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/Log.h"
@@ -73,23 +74,23 @@ void GameWindow::show(const std::string& title) {
   SDL_ShowWindow(window_.get());
 }
 
-void GameWindow::draw(Stage& stage) {
-  if (!renderer_ || !stage.view()) return;
+void GameWindow::present(const View& view, const ShownFrame& frame) {
+  if (!renderer_) return;
   // In the renderer's pixels, which outnumber the window's units on a high-density screen.
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  const Size frame = stage.view()->frameSize();
+  const Size frameSize = view.frameSize();
   const FramePlacement placed =
-      FramePlacement::of(frame, {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+      FramePlacement::of(frameSize, {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
   const SDL_Rect shown{static_cast<int>(std::lround(placed.offset.x)), static_cast<int>(std::lround(placed.offset.y)),
-                       static_cast<int>(std::lround(frame.width * placed.scale)),
-                       static_cast<int>(std::lround(frame.height * placed.scale))};
+                       static_cast<int>(std::lround(frameSize.width * placed.scale)),
+                       static_cast<int>(std::lround(frameSize.height * placed.scale))};
   SDL_RenderSetViewport(renderer_.get(), &shown);
-  SdlRenderer renderer(renderer_, *stage.view(), placed.scale, &pictures_);
+  SdlRenderer renderer(renderer_, view, placed.scale, &pictures_);
   // The clear covers the bars too: it ignores the viewport.
   renderer.clear({0, 0, 0, 255});
-  stage.render(renderer);
+  frame.replay(renderer);
   SDL_RenderPresent(renderer_.get());
   pictures_.endFrame();
 }

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-class Stage;
+class ShownFrame;
+class View;
 
 // The desktop's window onto the game: an SDL window showing the frame at a
 // zoom, the renderer that draws into it (the graphics card's when there is
@@ -26,8 +27,8 @@ class GameWindow {
 
   // Titles the window and shows it.
   void show(const std::string& title);
-  // Clears the window, draws the stage's running scene through its view, fitted to the window, and shows it.
-  void draw(Stage& stage);
+  // Clears the window, draws the frame on screen through the view, fitted to the window, and shows it.
+  void present(const View& view, const ShownFrame& frame);
   // The window's size in screen points.
   Size size() const;
   // The frame whose shape the window has now, at the zoom it was opened with
