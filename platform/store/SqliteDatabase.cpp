@@ -352,6 +352,12 @@ void SqliteDatabase::step(sqlite3_stmt* statement, const char* what) {
   if (code != SQLITE_DONE && code != SQLITE_ROW) fail(what, code);
 }
 
+std::optional<std::string> SqliteDatabase::copyWholeLogBack() {
+  const int code = sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+  if (code == SQLITE_OK) return std::nullopt;
+  return std::string(sqlite3_errstr(code)) + " (" + sqlite3_errmsg(connection_.get()) + ")";
+}
+
 int SqliteDatabase::noteLogFrames(void* database, sqlite3*, const char*, int frames) {
   static_cast<SqliteDatabase*>(database)->logFrames_ = frames;
   return SQLITE_OK;

@@ -96,9 +96,13 @@ class SqliteDatabase {
   // Abandons the open transaction, if SQLite has not already done so.
   void rollback() noexcept;
   // The frames the write-ahead log held after the last commit. This
-  // connection never copies them back into the file itself while it is open
-  // (SQLite's automatic checkpoint is off), so a commit never waits for that.
+  // connection copies them back into the file only when asked to
+  // (copyWholeLogBack; SQLite's automatic checkpoint is off), so a commit never waits for that.
   int logFrames() const { return logFrames_; }
+  // Copies the whole log back into the file on this connection, with its
+  // syncs, waiting as a write does for a reader of an older moment (a
+  // backup), so the next write starts the log over; why not, when it could not.
+  std::optional<std::string> copyWholeLogBack();
 
  private:
   struct CloseConnection {

@@ -18,8 +18,9 @@ constexpr int kCheckpointFrames = 1000;
 // The frames after which a log still that long asks again.
 constexpr int kCheckpointRetryFrames = 100;
 // A log this long shows that the copies do not keep up with the sets (sets
-// back to back, a game faster than real time): a set that asks for a copy
-// then waits for it, so the log starts over and stops growing.
+// back to back, a game faster than real time, a backup reading meanwhile):
+// the set that finds it copies the whole log back itself, so the log starts
+// over and stops growing. Never seen at the game's own pace.
 constexpr int kLongestLogFrames = 4 * kCheckpointFrames;
 
 }  // namespace
@@ -163,9 +164,16 @@ void SqliteStore::checkpointWhenDue() {
   // Sets made while a checkpoint syncs are left for the next one, asked for a
   // little later rather than at once, so checkpoints do not chase the sets.
   nextCheckpointAt_ = frames + kCheckpointRetryFrames;
-  checkpointer_->request();
-  if (frames >= kLongestLogFrames) checkpointer_->waitUntilIdle();
-  const auto failure = checkpointer_->takeFailure();
+  std::optional<std::string> failure;
+  if (frames >= kLongestLogFrames) {
+    // Only one copy runs at a time: the thread's own ends first.
+    checkpointer_->waitUntilIdle();
+    failure = checkpointer_->takeFailure();
+    if (!failure) failure = database_->copyWholeLogBack();
+  } else {
+    checkpointer_->request();
+    failure = checkpointer_->takeFailure();
+  }
   if (!failure || checkpointFailureLogged_) return;
   // The log keeps every change meanwhile: nothing is lost, the log only grows.
   log("store: cannot copy the log of %s back into it (%s); the log keeps the changes and the copy is retried",
