@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <limits>
 #include <regex>
 #include <string>
 
@@ -29,8 +31,12 @@ std::string stamp(std::time_t when) {
   return text.data();
 }
 
-// When the backup of this name was made, or nothing for a file of another name.
-std::optional<std::time_t> madeAt(const std::filesystem::path& file) {
+// A time this much past the clock's is not believed: the clock may have been
+// set back a little, but a file written later than that was not written here.
+constexpr std::int64_t kClockSlack = 5 * kMinute;
+
+// The time a backup's name gives, or nothing for a file of another name.
+std::optional<std::time_t> namedTime(const std::filesystem::path& file) {
   static const std::regex name(R"(store-(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})(\d{2})\.db)");
   std::smatch parts;
   const std::string text = file.filename().string();
@@ -45,6 +51,47 @@ std::optional<std::time_t> madeAt(const std::filesystem::path& file) {
   return timegm(&utc);
 }
 
+// When the file was last written (the time make() gives its backups), or
+// nothing when that cannot be read.
+std::optional<std::time_t> writtenAt(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+}
+
+// A backup and when it was written, as far as that can be believed at now.
+// A name only says what it was given: the file's time orders the backups,
+// and one whose name or file time is still to come (a file put in by hand,
+// a clock set back) ranks below every believable one.
+struct Dated {
+  std::filesystem::path file;
+  std::time_t written = 0;
+  bool believable = false;
+
+  Dated(std::filesystem::path backup, std::time_t named, std::time_t now) : file(std::move(backup)) {
+    const auto time = writtenAt(file);
+    written = time.value_or(0);
+    believable = time && *time <= now + kClockSlack && named <= now + kClockSlack;
+  }
+  // Newest first; the name decides only between two written in the same second.
+  bool operator<(const Dated& other) const {
+    if (believable != other.believable) return believable;
+    if (written != other.written) return written > other.written;
+    return file.filename() > other.file.filename();
+  }
+};
+
+std::vector<Dated> datedNewestFirst(const std::filesystem::path& folder, std::time_t now) {
+  std::vector<Dated> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (const auto named = namedTime(entry->path())) found.emplace_back(entry->path(), *named, now);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 }  // namespace
 
 SaveBackups::SaveBackups(const std::filesystem::path& dataFolder)
@@ -52,6 +99,9 @@ SaveBackups::SaveBackups(const std::filesystem::path& dataFolder)
 
 std::filesystem::path SaveBackups::make(std::time_t now) const {
   std::filesystem::path made = copyTo(kPrefix + stamp(now) + kSuffix);
+  // The file's time is when the backup was made, which the rotation goes by.
+  std::filesystem::last_write_time(
+      made, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(now)));
   prune(now);
   return made;
 }
@@ -79,12 +129,7 @@ std::filesystem::path SaveBackups::copyTo(const std::string& name) const {
 
 std::vector<std::filesystem::path> SaveBackups::newestFirst() const {
   std::vector<std::filesystem::path> found;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
-    if (madeAt(entry->path())) found.push_back(entry->path());
-  }
-  // The stamps sort as the times do.
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
+  for (const Dated& backup : datedNewestFirst(folder_, std::time(nullptr))) found.push_back(backup.file);
   return found;
 }
 
@@ -95,12 +140,16 @@ void SaveBackups::prune(std::time_t now) const {
   for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
     if (entry->path().extension() == ".partial") SqliteDatabase::remove(entry->path());
   }
-  const std::vector<std::filesystem::path> backups = newestFirst();
+  const std::vector<Dated> backups = datedNewestFirst(folder_, now);
   std::vector<std::int64_t> ages;
-  for (const auto& backup : backups) ages.push_back(std::max<std::int64_t>(0, now - *madeAt(backup)));
+  for (const Dated& backup : backups) {
+    // One not believed counts as older than any other, so it goes first once there are too many.
+    ages.push_back(backup.believable ? std::max<std::int64_t>(0, now - backup.written)
+                                     : std::numeric_limits<std::int64_t>::max());
+  }
   const std::vector<bool> kept = keptByAge(ages);
   for (std::size_t i = 0; i < backups.size(); ++i) {
-    if (!kept[i]) SqliteDatabase::remove(backups[i]);
+    if (!kept[i]) SqliteDatabase::remove(backups[i].file);
   }
 }
 

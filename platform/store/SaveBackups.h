@@ -12,8 +12,10 @@ namespace platform {
 
 // The rolling backups of the save in a data folder, kept in its folder
 // "backups" as "store-YYYYMMDD-HHMMSS.db" (UTC, when made): each a
-// consistent copy of the save as it stood at one moment. Of them the newest
-// KEPT stay, among them the oldest younger than an hour, the oldest younger
+// consistent copy of the save as it stood at one moment. They are ordered by
+// when their files were written, never by their names, which anyone can give
+// a file; a file written later than the clock's time ranks below all others.
+// Of them the newest KEPT stay, among them the oldest younger than an hour, the oldest younger
 // than a day and the newest at least a day old, so that as they age there is
 // always one about ten minutes, one about an hour and one about a day old.
 // A save that an import replaced is kept beside them, outside the rotation.
@@ -35,7 +37,7 @@ class SaveBackups {
   // Copies the save to "before-import-YYYYMMDD-HHMMSS.db" ("-2", "-3"... when
   // taken), which the rotation never removes; the copy. Throws like make().
   std::filesystem::path keepBeforeImport(std::time_t now) const;
-  // The rotation's backups, newest first.
+  // The rotation's backups, newest written first (see above).
   std::vector<std::filesystem::path> newestFirst() const;
   // Puts a new save holding the known entries of the newest backup that
   // passes checkSave() in place of the save, which must be gone (moved

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -154,6 +156,57 @@ TEST(SaveBackups, ABackupPutInByHandComesBackAsItsEntriesOnly) {
   const SqliteStore reopened(temp.path());
   EXPECT_EQ(reopened.getString("total_ball"), "4300");
   EXPECT_EQ(reopened.getInteger("tutorial_step"), 16);
+}
+
+void setWrittenAt(const fs::path& file, std::time_t when) {
+  fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)));
+}
+
+// When the sound backups named for next year were written, seconds from now.
+struct FutureNames {
+  const char* name;
+  std::int64_t writtenFromNow;
+};
+
+class BackupsNamedInTheFuture : public testing::TestWithParam<FutureNames> {};
+
+TEST_P(BackupsNamedInTheFuture, NeitherPushOutNorOutrankTheBackupMadeNow) {
+  TempFolder temp;
+  const std::time_t now = std::time(nullptr);
+  const fs::path stale = backupWithBalance(temp.path(), "100", now - 2 * kHour);
+  std::vector<fs::path> future;
+  for (int day = 1; day <= 6; ++day) {
+    future.push_back(temp.path() / "backups" / ("store-2099010" + std::to_string(day) + "-000000.db"));
+    fs::copy_file(stale, future.back());
+    setWrittenAt(future.back(), now + GetParam().writtenFromNow);
+  }
+  fs::remove(stale);
+
+  const fs::path made = backupWithBalance(temp.path(), "999900", now);
+  EXPECT_TRUE(fs::exists(made)) << "the backup made at exit stays";
+  const auto newest = SaveBackups(temp.path()).newestFirst();
+  ASSERT_EQ(newest.size(), SaveBackups::KEPT);
+  EXPECT_EQ(newest.front(), made);
+
+  damageTheSave(temp.path());
+  LogCapture log;
+  SqliteStore store(temp.path(), gameLikeSchema());
+  EXPECT_EQ(store.getString("total_ball"), "999900");
+  EXPECT_TRUE(logSays(log, "restored the backup " + made.string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BackupsNamedInTheFuture,
+                         testing::Values(FutureNames{"WrittenAnHourAgo", -kHour},
+                                         FutureNames{"WrittenAsTheirNamesSay", 73 * 365 * kDay}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SaveBackups, AreOrderedByWhenTheyWereWrittenNotByTheirNames) {
+  TempFolder temp;
+  const fs::path older = backupWithBalance(temp.path(), "100", kNewYear + kHour);
+  const fs::path newer = backupWithBalance(temp.path(), "200", kNewYear);
+  setWrittenAt(older, kNewYear - kDay);
+  setWrittenAt(newer, kNewYear);
+  EXPECT_EQ(SaveBackups(temp.path()).newestFirst(), (std::vector<fs::path>{newer, older}));
 }
 
 // Ways the newest backup can be unusable; each leaves the older, good one to restore.
