@@ -155,7 +155,7 @@ struct HttpDaemonCallbacks {
       self.log_("- " + record->path + " " + std::to_string(code_sent));
     }
     if (code == MHD_REQUEST_TERMINATED_COMPLETED_OK) {
-      if (auto* watch = watchOf(connection)) RequestDeadlines::answered(watch, bytesReceived(socketOf(connection)));
+      if (auto* watch = watchOf(connection)) RequestDeadlines::answered(watch);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace server {
 
@@ -30,8 +31,8 @@ struct RequestDeadlines::Watch {
   Stage stage = Stage::waiting;
   // waiting: when it began; receiving: the earliest time the first byte can have come.
   Clock::time_point since = Clock::now();
-  // The bytes received when the wait began.
-  std::uint64_t bytesBefore = 0;
+  // waiting: the bytes received before the next request, once a sweep has noted them.
+  std::optional<std::uint64_t> bytesBefore = 0;
 };
 
 std::uint64_t bytesReceived(int socket) {
@@ -72,12 +73,13 @@ void RequestDeadlines::headersArrived(Watch* watch) {
   if (watch->stage != Stage::cutOff) watch->stage = Stage::answering;
 }
 
-void RequestDeadlines::answered(Watch* watch, std::uint64_t receivedBytes) {
+void RequestDeadlines::answered(Watch* watch) {
   const std::lock_guard lock(watch->mutex);
   if (watch->stage == Stage::cutOff) return;
   watch->stage = Stage::waiting;
   watch->since = Clock::now();
-  watch->bytesBefore = receivedBytes;
+  // Noted by the next sweep rather than here, which would cost every request a system call.
+  watch->bytesBefore.reset();
 }
 
 std::size_t RequestDeadlines::sweep() {
@@ -86,9 +88,14 @@ std::size_t RequestDeadlines::sweep() {
   const std::lock_guard lock(mutex_);
   for (const auto& [handle, watch] : watches_) {
     const std::lock_guard watchLock(watch->mutex);
-    if (watch->stage == Stage::waiting && bytesReceived(watch->socket) > watch->bytesBefore) {
-      watch->stage = Stage::receiving;
-      watch->since = std::max(watch->since, lastSweep_);
+    if (watch->stage == Stage::waiting) {
+      const std::uint64_t received = bytesReceived(watch->socket);
+      if (!watch->bytesBefore) {
+        watch->bytesBefore = received;
+      } else if (received > *watch->bytesBefore) {
+        watch->stage = Stage::receiving;
+        watch->since = std::max(watch->since, lastSweep_);
+      }
     }
     if (watch->stage == Stage::receiving && now - watch->since > limit_) {
       // The library is not writing to a connection whose request is still arriving, so this cannot

@@ -15,9 +15,12 @@ namespace server {
 // only the silence between two reads; this bounds the whole.
 //
 // The connection's own thread reports each step; sweep() runs on another
-// thread. A request's first byte is seen from the socket's count of bytes
-// received, so it is known to within one sweep; the limit is then counted
-// from the sweep before, never granting more than the limit.
+// thread. A request's first byte is seen from the kernel's count of bytes
+// received on the socket: the first sweep after a reply notes the count, and
+// a later one that finds it grown counts the limit from the sweep before. So
+// a request gets at most the limit and one sweep interval from its first
+// byte; bytes sent before the count was noted and then nothing more leave the
+// connection silent, which the library's idle timeout closes.
 class RequestDeadlines {
  public:
   using Clock = std::chrono::steady_clock;
@@ -36,8 +39,8 @@ class RequestDeadlines {
   static void lineArrived(Watch* watch);
   // The headers are whole: the request is being answered, with no limit from here.
   static void headersArrived(Watch* watch);
-  // The reply has gone: the connection waits for its next request, having received receivedBytes so far.
-  static void answered(Watch* watch, std::uint64_t receivedBytes);
+  // The reply has gone: the connection waits for its next request.
+  static void answered(Watch* watch);
 
   // Closes every connection whose request has taken longer than the limit; how many it closed.
   std::size_t sweep();
