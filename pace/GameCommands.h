@@ -23,6 +23,6 @@ class GameCommands {
   virtual void repair(int kind) = 0;
   // Shares the game; true when the share boost started.
   virtual bool share() = 0;
-  // Claims today's gift on the calendar; true when a claim was sent.
+  // Taps today's cell on the calendar while it shows no gift; true when that sent a claim.
   virtual bool claimGift() = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameApp.h"
+#include "game/GlacimoGame.h"
 #include "gifts/GiftLayer.h"
 #include "levels/LevelLayer.h"
 #include "platform/core/Node.h"
@@ -43,7 +43,8 @@ void loadSave(platform::KeyValueStore& store, const platform::ValueTable& save) 
 
 }  // namespace
 
-HeadlessGame::HeadlessGame(std::uint64_t seed, std::int64_t startTime, const std::optional<platform::ValueTable>& save)
+HeadlessGame::HeadlessGame(std::uint64_t seed, std::int64_t startTime, const std::optional<platform::ValueTable>& save,
+                           const std::optional<std::string>& giftServer)
     : app_(std::make_unique<platform::TestApp>(platform::Size{720, 1280})), startTime_(startTime) {
   platform::ServiceSet services = platform::services().installed();
   services.audio = &audio_;
@@ -52,7 +53,8 @@ HeadlessGame::HeadlessGame(std::uint64_t seed, std::int64_t startTime, const std
   app_->clock.now = startTime_;
   app_->random.seed(seed);
   if (save) loadSave(app_->store, *save);
-  if (!app_->launch(std::make_unique<GameApp>())) return;
+  GameStart game = glacimoGame({giftServer, std::nullopt});
+  if (!game.application || !app_->launch(std::move(game.application))) return;
   for (int i = 0; i < kMostStartFrames && !app_->find("giftLayer"); ++i) frame();
   auto* ballLayer = app_->find<BallLayer>("ballLayer");
   levelLayer_ = app_->find<LevelLayer>("levelLayer");

@@ -30,9 +30,12 @@ class HeadlessGame {
   // A frame of a tenth of a second carries one production tick, as six frames at 60 a second do.
   static constexpr int kFramesPerSecond = 10;
 
-  // The game started at Unix time startTime with its random numbers seeded, on a
-  // fresh save or on the entries of save; false from started() when it could not launch.
-  HeadlessGame(std::uint64_t seed, std::int64_t startTime, const std::optional<platform::ValueTable>& save);
+  // The game started through the game library's entry point at Unix time
+  // startTime with its random numbers seeded, on a fresh save or on the entries
+  // of save, its gift requests going to giftServer when there is one (the
+  // caller answers them); false from started() when it could not launch.
+  HeadlessGame(std::uint64_t seed, std::int64_t startTime, const std::optional<platform::ValueTable>& save,
+               const std::optional<std::string>& giftServer = std::nullopt);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

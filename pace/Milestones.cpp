@@ -1,5 +1,7 @@
 #include "pace/Milestones.h"
 
+#include <sstream>
+
 #include "state/GameData.h"
 #include "state/ToolItems.h"
 
@@ -60,4 +62,35 @@ void Milestones::noteBalance(const platform::BigNumber& balls, std::int64_t seco
 
 std::optional<std::int64_t> Milestones::firstLevel(int flavour) const {
   return milestones_.at(static_cast<std::size_t>(flavour)).second;
+}
+
+std::string Milestones::serialised() const {
+  std::string text;
+  for (const Milestone& milestone : milestones_) {
+    text += milestone.second ? std::to_string(*milestone.second) : "-";
+    text += '\n';
+  }
+  return text;
+}
+
+std::optional<Milestones> Milestones::parse(const std::string& text) {
+  Milestones read;
+  std::istringstream lines(text);
+  std::string line;
+  std::size_t index = 0;
+  for (; std::getline(lines, line); ++index) {
+    if (index >= read.milestones_.size()) return std::nullopt;
+    if (line == "-") continue;
+    std::size_t used = 0;
+    long long second = 0;
+    try {
+      second = std::stoll(line, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != line.size() || second < 0) return std::nullopt;
+    read.milestones_[index].second = second;
+  }
+  if (index != read.milestones_.size()) return std::nullopt;
+  return read;
 }

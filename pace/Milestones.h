@@ -33,6 +33,11 @@ class Milestones {
   // When flavour's first level was bought, if it was.
   std::optional<std::int64_t> firstLevel(int flavour) const;
 
+  // The seconds of all(), a line each ("-" when not reached), to pass to another process.
+  std::string serialised() const;
+  // Milestones as serialised() wrote them; none for text it did not write.
+  static std::optional<Milestones> parse(const std::string& text);
+
  private:
   void reach(std::size_t index, std::int64_t second);
 

@@ -88,6 +88,10 @@ PaceCommandLine parsePaceCommandLine(const std::vector<std::string>& arguments) 
       options.startTime = *start;
     } else if (flag == "--save") {
       options.save = value;
+    } else if (flag == "--gift-schedule") {
+      options.giftSchedule = value;
+    } else if (flag == "--gift-pictures") {
+      options.giftPictures = value;
     } else if (flag == "--out") {
       options.out = value;
       outGiven = true;
@@ -125,6 +129,10 @@ Options:
   --start YYYY-MM-DD    the game's date at the start, midnight UTC (default 2026-01-01)
   --save FILE           plays on from a copy of this saved game (store.db); it is
                         checked as an import is and never written
+  --gift-schedule FILE  answers the game's daily gift requests as the gift server
+                        would from this schedule (its JSON form, docs/server.md),
+                        in this process; without it the game has no gift server
+  --gift-pictures DIR   the schedule's pictures (default: pictures/ beside it)
   --no-plots            writes the tables only
   --help                this text
 

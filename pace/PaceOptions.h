@@ -15,6 +15,9 @@ struct PaceOptions {
   std::uint64_t seed = 1;
   std::int64_t startTime = 1'767'225'600;  // 2026-01-01 00:00:00 UTC
   std::optional<std::filesystem::path> save;
+  std::optional<std::filesystem::path> giftSchedule;
+  // The schedule's pictures; none: the folder "pictures" beside the schedule.
+  std::optional<std::filesystem::path> giftPictures;
   std::filesystem::path out;
   bool plots = true;
 };

@@ -1,6 +1,5 @@
 #include "pace/PaceOutput.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -8,9 +7,11 @@
 
 #include "pace/PacePlots.h"
 #include "pace/PaceRun.h"
-#include "pace/PurchaseTable.h"
+#include "pace/ParallelRuns.h"
 #include "pace/SummaryTable.h"
 #include "platform/store/SaveCheck.h"
+#include "server/PictureFolder.h"
+#include "server/ScheduleFile.h"
 #include "state/GameData.h"
 
 namespace {
@@ -67,6 +68,17 @@ int runPaceProgram(const PaceOptions& options, std::ostream& out, std::ostream& 
     }
     settings.save = std::move(check.values);
   }
+  if (options.giftSchedule) {
+    const server::PictureFolder pictures(options.giftPictures.value_or(options.giftSchedule->parent_path() / "pictures"));
+    server::ScheduleCheck check = server::readSchedule(*options.giftSchedule, pictures);
+    if (!check.schedule) {
+      err << "glacimo-pace: --gift-schedule " << options.giftSchedule->string() << ":";
+      for (const std::string& problem : check.problems) err << "\n  " << problem;
+      err << "\n";
+      return kInputRefused;
+    }
+    settings.giftSchedule = std::make_shared<const server::GiftSchedule>(std::move(*check.schedule));
+  }
   std::error_code madeError;
   std::filesystem::create_directories(options.out, madeError);
   if (madeError || !std::filesystem::is_directory(options.out)) {
@@ -75,27 +87,17 @@ int runPaceProgram(const PaceOptions& options, std::ostream& out, std::ostream& 
     return kFileFailed;
   }
 
+  std::optional<std::vector<RunReport>> reports = runStrategies(options.strategies, settings, options.out, err);
+  if (!reports) return kFileFailed;
   std::vector<LabelledMilestones> runs;
   std::vector<std::string> labels;
-  for (const Strategy& strategy : options.strategies) {
-    const auto started = std::chrono::steady_clock::now();
-    std::optional<PaceResult> result;
-    const bool rowsWritten = writeFile(options.out / (strategy.label + ".csv"), err, [&](std::ostream& rows) {
-      result = runPace(strategy, settings, rows);
-    });
-    if (!result) {
-      if (rowsWritten) err << "glacimo-pace: the game did not start (its art or font is missing)\n";
-      return kFileFailed;
-    }
-    if (!writeFile(options.out / (strategy.label + "-purchases.csv"), err,
-                   [&](std::ostream& table) { writePurchaseTable(result->purchases, table); })) {
-      return kFileFailed;
-    }
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    out << strategy.label << ": " << spanText(options.seconds) << " of game time in " << std::fixed
-        << std::setprecision(1) << took << " s, " << result->purchases.size() << " purchases\n";
-    runs.push_back({strategy.label, std::move(result->milestones)});
-    labels.push_back(strategy.label);
+  for (std::size_t i = 0; i < reports->size(); ++i) {
+    const RunReport& report = (*reports)[i];
+    const std::string& label = options.strategies[i].label;
+    out << label << ": " << spanText(options.seconds) << " of game time in " << std::fixed << std::setprecision(1)
+        << report.seconds << " s, " << report.purchases << " purchases\n";
+    runs.push_back({label, report.milestones});
+    labels.push_back(label);
   }
 
   const bool tablesWritten =

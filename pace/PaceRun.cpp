@@ -1,8 +1,11 @@
 #include "pace/PaceRun.h"
 
+#include <functional>
 #include <sstream>
+#include <utility>
 
 #include "pace/HeadlessGame.h"
+#include "pace/LocalGiftServer.h"
 #include "pace/Player.h"
 #include "pace/ScreenCommands.h"
 #include "state/GameData.h"
@@ -50,7 +53,10 @@ bool playingAt(const Strategy& strategy, std::int64_t second) {
 
 class MinuteRows {
  public:
-  MinuteRows(const HeadlessGame& game, std::ostream& out) : game_(game), out_(out) { out_ << minuteRowHeader() << '\n'; }
+  MinuteRows(const HeadlessGame& game, std::ostream& out, std::function<int()> giftClaims)
+      : game_(game), out_(out), giftClaims_(std::move(giftClaims)) {
+    out_ << minuteRowHeader() << '\n';
+  }
 
   // The row of the minute that has just ended.
   void write(std::int64_t second, bool playing, std::int64_t startTime, const std::vector<Purchase>& bought) {
@@ -68,7 +74,7 @@ class MinuteRows {
          << store.getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP)) << ','
          << store.getInteger(GameData::KEY_FIX_MACH) << '/' << store.getInteger(GameData::KEY_FIX_CHIM) << '/'
          << store.getInteger(GameData::KEY_FIX_WATER) << ',' << activeFaults(store) << ','
-         << store.getInteger(GameData::KEY_ERROR_COUNT) << ',';
+         << store.getInteger(GameData::KEY_ERROR_COUNT) << ',' << giftClaims_() << ',';
     for (std::size_t i = 0; i < bought.size(); ++i) out_ << (i > 0 ? " " : "") << itemCode(bought[i].item);
     out_ << '\n';
   }
@@ -76,22 +82,30 @@ class MinuteRows {
  private:
   const HeadlessGame& game_;
   std::ostream& out_;
+  std::function<int()> giftClaims_;
 };
 
 }  // namespace
 
 const char* minuteRowHeader() {
   return "minute,hours,playing,balance,rate,share_boost,levels,power_items,tap_tools,repair_tools,faults,fault_count,"
-         "bought";
+         "gifts,bought";
 }
 
 std::optional<PaceResult> runPace(const Strategy& strategy, const PaceSettings& settings, std::ostream& rows) {
-  HeadlessGame game(settings.seed, settings.startTime, settings.save);
+  // Only a name: the requests never leave the process.
+  const std::optional<std::string> giftAddress =
+      settings.giftSchedule ? std::optional<std::string>("http://gifts.localhost") : std::nullopt;
+  HeadlessGame game(settings.seed, settings.startTime, settings.save, giftAddress);
   if (!game.started()) return std::nullopt;
-  if (settings.giftServer) game.setBeforeFrame(settings.giftServer(game));
+  std::optional<LocalGiftServer> gifts;
+  if (settings.giftSchedule) {
+    gifts.emplace(settings.giftSchedule, game.app().clock);
+    game.setBeforeFrame([&] { gifts->answer(game.app().http); });
+  }
   ScreenCommands commands(game);
-  Player player(strategy, game, commands);
-  MinuteRows minuteRows(game, rows);
+  Player player(strategy, game, commands, gifts.has_value());
+  MinuteRows minuteRows(game, rows, [&] { return gifts ? gifts->claims() : 0; });
   PaceResult result;
   std::vector<Purchase> thisMinute;
   for (std::int64_t second = 0; second < settings.seconds;) {
@@ -119,6 +133,7 @@ std::optional<PaceResult> runPace(const Strategy& strategy, const PaceSettings& 
   const platform::KeyValueStore& store = game.store();
   result.end = {readStoredNumber(store, GameData::KEY_TOTAL_BALL), readStoredNumber(store, GameData::KEY_AUTO_BALL),
                 readStoredNumber(store, GameData::KEY_CLICK_BALL), readStoredNumber(store, GameData::KEY_DISMISS_BALL),
-                store.getInteger(GameData::KEY_ERROR_COUNT), store.getInteger(GameData::KEY_FIX_COUNT)};
+                store.getInteger(GameData::KEY_ERROR_COUNT), store.getInteger(GameData::KEY_FIX_COUNT),
+                gifts ? gifts->claims() : 0};
   return result;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,8 +12,7 @@
 #include "pace/Purchase.h"
 #include "pace/Strategy.h"
 #include "platform/services/ValueTable.h"
-
-class HeadlessGame;
+#include "server/GiftSchedule.h"
 
 // What every run of one invocation shares.
 struct PaceSettings {
@@ -23,13 +22,13 @@ struct PaceSettings {
   std::int64_t seconds = 7 * 86400;
   // The save played from; none: a fresh one.
   std::optional<platform::ValueTable> save;
-  // Set up before the first second, for the game's gift requests (the local gift server).
-  std::function<std::function<void()>(HeadlessGame&)> giftServer;
+  // The daily gifts the game's gift requests are answered from; none: the game has no gift server.
+  std::shared_ptr<const server::GiftSchedule> giftSchedule;
 };
 
 // The game's own account at the end of a run: the balance and the
 // statistics of what the factory and the taps made (hundredths of a ball),
-// the faults that broke out and the repairs (by tool or by hand).
+// the faults that broke out and the repairs (by tool or by hand), the gifts claimed.
 struct FinalState {
   platform::BigNumber balance;
   platform::BigNumber autoBall;
@@ -37,6 +36,8 @@ struct FinalState {
   platform::BigNumber dismissBall;
   int faultCount = 0;
   int repairCount = 0;
+  // Daily gifts the gift server handed out.
+  int giftClaims = 0;
 };
 
 // What a run did.

@@ -24,9 +24,9 @@ BigNumber balls(const platform::KeyValueStore& store) {
 
 }  // namespace
 
-Player::Player(const Strategy& strategy, HeadlessGame& game, GameCommands& commands)
+Player::Player(const Strategy& strategy, HeadlessGame& game, GameCommands& commands, bool giftServer)
     : strategy_(strategy), game_(game), commands_(commands), tutorial_(game, commands),
-      shelf_(strategy.tapsPerSecond) {}
+      shelf_(strategy.tapsPerSecond), claimsGifts_(giftServer && strategy.claimsGifts) {}
 
 Purchase Player::record(const Item& item, const BigNumber& price) const {
   const platform::KeyValueStore& store = game_.store();
@@ -39,7 +39,8 @@ void Player::playSecond(std::vector<Purchase>& bought) {
   repairFaults();
   keepTools(bought);
   if (strategy_.shares) commands_.share();
-  if (strategy_.claimsGifts) claimTodaysGift();
+  // Until the calendar shows today's gift: a claim can meet a server that does not know the player yet.
+  if (claimsGifts_) commands_.claimGift();
   buy(bought);
   tapThroughFrames();
 }
@@ -73,17 +74,12 @@ void Player::keepTools(std::vector<Purchase>& bought) {
   }
 }
 
-void Player::claimTodaysGift() {
-  const int today = game_.app().clock.localTime().day;
-  if (today == giftDay_) return;
-  if (commands_.claimGift()) giftDay_ = today;
-}
-
 std::optional<Offer> Player::choose(const std::vector<Offer>& offers) const {
   const BigNumber balance = balls(game_.store());
   std::optional<Offer> best;
   for (const Offer& offer : offers) {
     if (offer.gain == BigNumber()) continue;
+    if (offer.item.kind == Item::Kind::PowerItem && !strategy_.buysPowerItems) continue;
     // The greedy player looks only at what it can pay for now.
     if (strategy_.buying == Strategy::Buying::Greedy && offer.price > balance) continue;
     if (!best || betterValue(offer, *best)) best = offer;

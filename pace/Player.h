@@ -18,7 +18,8 @@ class HeadlessGame;
 // the second's frames, tapping the pool at its speed.
 class Player {
  public:
-  Player(const Strategy& strategy, HeadlessGame& game, GameCommands& commands);
+  // A player who claims the daily gift when the strategy says so and the game has a gift server.
+  Player(const Strategy& strategy, HeadlessGame& game, GameCommands& commands, bool giftServer);
 
   // One second of play; the purchases it made are added to bought.
   void playSecond(std::vector<Purchase>& bought);
@@ -26,7 +27,6 @@ class Player {
  private:
   void repairFaults();
   void keepTools(std::vector<Purchase>& bought);
-  void claimTodaysGift();
   void buy(std::vector<Purchase>& bought);
   std::optional<Offer> choose(const std::vector<Offer>& offers) const;
   std::optional<platform::BigNumber> purchase(const Item& item);
@@ -39,11 +39,10 @@ class Player {
   GameCommands& commands_;
   TutorialPlayer tutorial_;
   Shelf shelf_;
+  bool claimsGifts_;
   bool tutorialOver_ = false;
   // When each fault kind (machine, chimney, water) was first seen, in game seconds.
   std::array<std::optional<std::int64_t>, 3> faultSeen_{};
-  // The day of the month whose gift was last claimed.
-  int giftDay_ = 0;
   // Taps owed to the next frames, in thousandths of a tap.
   long tapCredit_ = 0;
 };

@@ -87,10 +87,10 @@ std::string apply(Strategy& strategy, std::string_view key, std::string_view val
     auto tools = number(value, 0, kMostKeptTools);
     if (!tools || *tools != std::floor(*tools)) return "tools is a whole number from 0 to 6";
     strategy.keptTools = static_cast<int>(*tools);
-  } else if (key == "share" || key == "gifts") {
+  } else if (key == "share" || key == "gifts" || key == "power") {
     auto flag = yesNo(value);
     if (!flag) return std::string(key) + " is yes or no";
-    (key == "share" ? strategy.shares : strategy.claimsGifts) = *flag;
+    (key == "share" ? strategy.shares : key == "gifts" ? strategy.claimsGifts : strategy.buysPowerItems) = *flag;
   } else {
     return "no setting \"" + std::string(key) + "\"";
   }
@@ -135,5 +135,8 @@ Settings, for any strategy:
                      breaks out (default 10); never leaves faults to end by themselves
   tools=N            keeps N repair tools of each kind (0 to 6), which prevent faults
   share=yes|no       shares whenever the share boost is ready (default no)
+  power=yes|no       buys power items (flavour multipliers) at all (default yes)
+  gifts=yes|no       claims the daily gift once a day while playing, when
+                     --gift-schedule is given (default yes)
 )";
 }

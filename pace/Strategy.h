@@ -27,6 +27,8 @@ struct Strategy {
   // Repair tools of each kind kept in stock (0-6), bought again as faults use them.
   int keptTools = 0;
   bool shares = false;
+  // Whether it buys power items (flavour multipliers) at all.
+  bool buysPowerItems = true;
   bool claimsGifts = true;
 };
 
@@ -37,7 +39,7 @@ struct StrategyParse {
 };
 
 // Reads NAME[:KEY=VALUE,...]: NAME one of greedy, saver, tapper, session;
-// KEY one of buy, taps, play, every, repair, tools, share, gifts (see --help).
+// KEY one of buy, taps, play, every, repair, tools, share, power, gifts (see --help).
 StrategyParse parseStrategy(const std::string& text);
 
 // The strategies' part of --help.

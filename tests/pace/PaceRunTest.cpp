@@ -7,6 +7,8 @@
 #include "pace/PaceRun.h"
 #include "pace/Strategy.h"
 #include "platform/bignum/BigNumber.h"
+#include "server/PictureFolder.h"
+#include "server/ScheduleFile.h"
 #include "shop/RepairTools.h"
 #include "state/Economy.h"
 #include "state/GameData.h"
@@ -148,6 +150,27 @@ TEST(PaceRun, ASessionPlayerProducesNothingWhileTheGameIsClosed) {
   }
   EXPECT_GT(closedMinutes, 150);
   EXPECT_GT(grewWhilePlaying, 5) << "the balance moves while the game is played";
+}
+
+TEST(PaceRun, TheDailyGiftIsClaimedOnceADayOfPlayAndItsBallsReachTheBalance) {
+  server::ScheduleCheck read = server::parseSchedule(R"({"default": [{"kind": "icecream", "amount": 1000}]})",
+                                                     server::PictureFolder(GLACIMO_SOURCE_DIR "/assets/server/pictures"));
+  ASSERT_TRUE(read.schedule);
+  PaceSettings settings;
+  // Sessions at 0, 12, 24, 36 and 48 hours: three days of the calendar.
+  settings.seconds = 50 * 3600;
+  settings.save = factoryInProgress("100000000");
+  settings.giftSchedule = std::make_shared<const server::GiftSchedule>(std::move(*read.schedule));
+  PaceResult result;
+  const auto rows = table(rowsOf(strategy("session:play=10,every=12,tools=6"), settings, &result));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()[12], "3");
+  EXPECT_EQ(result.end.giftClaims, 3);
+  BigNumber logged;
+  for (const Purchase& purchase : result.purchases) logged += purchase.price;
+  // What was spent is what the factory made and the three gifts brought, and no more.
+  const FinalState& end = result.end;
+  EXPECT_EQ(BigNumber(100000000) + end.autoBall + end.clickBall + BigNumber(3 * 1000 * 100) - end.balance, logged * 100);
 }
 
 }  // namespace

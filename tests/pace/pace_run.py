@@ -57,8 +57,8 @@ with tempfile.TemporaryDirectory() as folder:
 
     usage = run(["--help"])
     check(usage.returncode == 0, "--help ends with 0")
-    for flag in ["--out", "--days", "--hours", "--strategy", "--seed", "--start", "--save",
-                 "--no-plots", "greedy", "saver", "tapper", "session", "repair=", "tools=", "share="]:
+    for flag in ["--out", "--days", "--hours", "--strategy", "--seed", "--start", "--save", "--gift-schedule", "--gift-pictures",
+                 "--no-plots", "greedy", "saver", "tapper", "session", "repair=", "tools=", "share=", "power=", "gifts="]:
         check(flag in usage.stdout, "--help tells of " + flag)
 
     damaged = os.path.join(folder, "damaged.db")
@@ -73,7 +73,7 @@ with tempfile.TemporaryDirectory() as folder:
         (["--out", out, "--strategy", "greedy", "--strategy", "greedy"], "twice"),
         (["--out", out, "--start", "2026-02-30"], "--start"),
         (["--out", out, "--frobnicate", "1"], "--frobnicate"),
-        (["--out", out, "--save", damaged], "--save"),
+        (["--out", out, "--save", "--gift-schedule", "--gift-pictures", damaged], "--save"),
     ]:
         refused = run(arguments)
         check(refused.returncode == 2, " ".join(arguments) + " ends with 2, not %d" % refused.returncode)
