@@ -4,7 +4,6 @@
 
 #include "pace/GameCommands.h"
 #include "pace/HeadlessGame.h"
-#include "shop/RepairTools.h"
 #include "state/Economy.h"
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
@@ -63,8 +62,8 @@ void Player::repairFaults() {
 
 void Player::keepTools(std::vector<Purchase>& bought) {
   if (strategy_.keptTools <= 0) return;
-  const BigNumber toolPrice(std::string_view(Economy::REPAIR_TOOL_PRICE));
-  for (int kind = 0; kind < repair_tools::TOOL_COUNT; ++kind) {
+  const BigNumber toolPrice = Economy::repairToolPrice();
+  for (int kind = 0; kind < Economy::REPAIR_TOOL_COUNT; ++kind) {
     const char* key = Economy::REPAIR_TOOL_KEYS[static_cast<std::size_t>(kind)];
     while (game_.store().getInteger(key) < strategy_.keptTools && balls(game_.store()) >= toolPrice) {
       auto charged = commands_.buyRepairTool(kind);

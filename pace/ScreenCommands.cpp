@@ -8,7 +8,6 @@
 #include "pace/HeadlessGame.h"
 #include "platform/widgets/Button.h"
 #include "production/BallLayer.h"
-#include "shop/RepairTools.h"
 #include "shop/ShopLayer.h"
 #include "social/ShareDialog.h"
 #include "state/Economy.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "state/Economy.h"
 #include "state/LevelEconomy.h"
 #include "state/ToolItems.h"
 
@@ -41,7 +42,7 @@ std::vector<Offer> Shelf::offers(const platform::KeyValueStore& store, bool shop
     if (shopOpen && toolLevel >= 0 && toolLevel < tool_items::FLAVOUR_TIER_COUNT &&
         level >= tool_items::requiredFlavourLevel(toolLevel)) {
       found.push_back({{Item::Kind::PowerItem, flavour, toolLevel},
-                       tool_items::flavourItemPrice(flavour, toolLevel),
+                       Economy::flavourItemPrice(flavour, toolLevel),
                        tool_items::flavourTierGain(flavour, level, toolLevel) * kGainScale});
     }
   }
@@ -50,7 +51,7 @@ std::vector<Offer> Shelf::offers(const platform::KeyValueStore& store, bool shop
     // Balls a second the next tool adds at this tapping speed, in tenths, x100.
     const auto tapsScaled = static_cast<unsigned long>(std::lround(tapsPerSecond_ * 1000));
     found.push_back({{Item::Kind::TapTool, GameData::TAP_TOOL_GROUP, tapTools},
-                     tool_items::tapToolPrice(tapTools),
+                     Economy::tapToolPrice(tapTools),
                      (tapYield(tapTools + 1) - tapYield(tapTools)) * BigNumber(tapsScaled)});
   }
   return found;

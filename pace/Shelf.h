@@ -10,8 +10,9 @@
 #include "state/GameData.h"
 
 // What the player could buy now and for how much, read from the save and
-// priced by the game's own tables: the next level of every open flavour, the
-// next power item of every flavour whose level allows it, the next tap tool.
+// priced by the game's economy: the next level of every open flavour (on the
+// drawer's own price ladder, which climbs one level at a time), the next power
+// item of every flavour whose level allows it, the next tap tool.
 class Shelf {
  public:
   // Taps a second the player makes, which is what a tap tool is worth.

@@ -9,7 +9,6 @@
 #include "platform/bignum/BigNumber.h"
 #include "server/PictureFolder.h"
 #include "server/ScheduleFile.h"
-#include "shop/RepairTools.h"
 #include "state/Economy.h"
 #include "state/GameData.h"
 #include "state/LevelEconomy.h"
