@@ -21,6 +21,9 @@ struct DisplayCase {
   std::vector<std::string> folders;
   const char* logLine;
 };
+void PrintTo(const DisplayCase& each, std::ostream* out) {
+  *out << each.frame.width << " x " << each.frame.height << " pixels";
+}
 
 class DisplaySetUp : public ::testing::TestWithParam<DisplayCase> {};
 

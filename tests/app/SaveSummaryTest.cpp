@@ -19,6 +19,7 @@ struct Summarised {
   std::size_t line;
   std::string says;
 };
+void PrintTo(const Summarised& each, std::ostream* out) { *out << each.name; }
 
 class SaveSummaryLine : public testing::TestWithParam<Summarised> {};
 

@@ -90,6 +90,7 @@ struct StepCase {
   bool info;
   bool gift;
 };
+void PrintTo(const StepCase& each, std::ostream* out) { *out << each.name; }
 
 class TabsByStep : public TabBarFixture, public ::testing::WithParamInterface<StepCase> {};
 

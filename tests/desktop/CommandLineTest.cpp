@@ -91,6 +91,9 @@ struct BadCommandLine {
   std::vector<std::string> arguments;
   std::string named;  // what the message must mention
 };
+void PrintTo(const BadCommandLine& each, std::ostream* out) {
+  for (const std::string& argument : each.arguments) *out << argument << " ";
+}
 
 class CommandLineErrors : public testing::TestWithParam<BadCommandLine> {};
 

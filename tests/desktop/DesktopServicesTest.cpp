@@ -147,6 +147,7 @@ struct WindowShape {
   Vec2 click;          // in the window
   Vec2 expectedPixel;  // of the 720 x 1280 frame
 };
+void PrintTo(const WindowShape& each, std::ostream* out) { *out << each.name; }
 
 class ResizedWindow : public testing::TestWithParam<WindowShape> {};
 

@@ -91,6 +91,7 @@ struct Refused {
   std::function<void(const fs::path& file)> make;
   const char* says;
 };
+void PrintTo(const Refused& each, std::ostream* out) { *out << each.name; }
 
 class RefusedImport : public SaveTransferTest, public testing::WithParamInterface<Refused> {};
 
@@ -172,6 +173,7 @@ struct Rigged {
   const char* name;
   const char* sql;
 };
+void PrintTo(const Rigged& each, std::ostream* out) { *out << each.name; }
 
 class RiggedImport : public SaveTransferTest, public testing::WithParamInterface<Rigged> {};
 

@@ -30,6 +30,7 @@ struct Layout {
   const char* name;
   int padding;  // bytes after each row
 };
+void PrintTo(const Layout& each, std::ostream* out) { *out << each.name; }
 
 class ScreenshotPng : public testing::TestWithParam<Layout> {
  protected:

@@ -36,6 +36,7 @@ struct BadLine {
   std::string text;
   std::string message;  // expected "file:line: ..." prefix and a part of the reason
 };
+void PrintTo(const BadLine& each, std::ostream* out) { *out << "\"" << each.text << "\""; }
 
 class TouchScriptErrors : public testing::TestWithParam<BadLine> {};
 

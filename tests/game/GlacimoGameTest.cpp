@@ -46,6 +46,7 @@ struct RefusedCase {
   GameSettings settings;
   std::string named;
 };
+void PrintTo(const RefusedCase& each, std::ostream* out) { *out << each.name; }
 
 class RefusedSettings : public EntryPoint, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -227,6 +227,7 @@ struct MonthCase {
   int offset;
   const char* title;
 };
+void PrintTo(const MonthCase& each, std::ostream* out) { *out << each.name; }
 
 class MonthTitle : public testing::TestWithParam<MonthCase> {};
 

@@ -168,6 +168,7 @@ struct BadClaim {
   std::string body;
   std::chrono::milliseconds delay = 0ms;
 };
+void PrintTo(const BadClaim& each, std::ostream* out) { *out << each.name; }
 
 class BadClaimReply : public OverHttp, public testing::WithParamInterface<BadClaim> {};
 

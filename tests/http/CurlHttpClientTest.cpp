@@ -227,6 +227,7 @@ struct BodyLimitCase {
   std::size_t bytes;
   bool succeeds;
 };
+void PrintTo(const BodyLimitCase& each, std::ostream* out) { *out << each.name; }
 
 class BodyLimit : public CurlHttpClientTest, public testing::WithParamInterface<BodyLimitCase> {};
 

@@ -15,6 +15,12 @@ class Drawer : public DrawerFixture {
   float x() { return drawer->position().x; }
   float listWidth() { return app.find("levelList")->contentSize().width; }
   platform::Rect handleBox() { return handle()->worldBoundingBox(); }
+  // Whether the top row's level-up button lies wholly on screen, where the player can reach it.
+  bool topRowReachable() {
+    const platform::Rect button = app.find("row_0_button")->worldBoundingBox();
+    const platform::Rect shown = app.stage().visibleRect();
+    return button.minX() >= shown.minX() && button.maxX() <= shown.maxX();
+  }
   // A touch at from, moved by the given horizontal steps, then lifted.
   void swipe(Vec2 from, const std::vector<float>& moves) {
     app.touchBegin(from);
@@ -65,12 +71,12 @@ TEST_F(Drawer, ATapOpensTheClosedDrawerAndClosesTheOpenOne) {
   EXPECT_GT(x(), drawer->openX()) << "the drawer slides";
   app.run(0.2f);
   EXPECT_FLOAT_EQ(x(), drawer->openX());
-  EXPECT_TRUE(app.logged("gotoLeft"));
+  EXPECT_TRUE(topRowReachable()) << "the open drawer shows its rows";
   EXPECT_NEAR(handleBox().minX(), 0, 0.01) << "the handle now shows at the left edge";
 
   tapHandle();
   EXPECT_FLOAT_EQ(x(), 0);
-  EXPECT_TRUE(app.logged("gotoRight"));
+  EXPECT_FALSE(topRowReachable()) << "the closed drawer keeps its rows beyond the right edge";
 }
 
 TEST_F(Drawer, ADragEndsWhereItsLastReversalOfMoreThan60PointsPointed) {

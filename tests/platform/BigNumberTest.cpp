@@ -23,6 +23,7 @@ struct ArithmeticCase {
   const char* right;
   const char* expected;
 };
+void PrintTo(const ArithmeticCase& each, std::ostream* out) { *out << each.name; }
 
 BigNumber apply(const BigNumber& left, char operation, const BigNumber& right) {
   switch (operation) {

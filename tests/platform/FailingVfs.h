@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <ostream>
 
 // A layer under SQLite that counts every file operation (open, read, write,
 // truncate, sync, size, lock, shared-memory map) and can make one of them
@@ -43,3 +44,8 @@ class FailingVfs {
   long syncsHere() const;
   long syncsElsewhere() const;
 };
+
+// A disk by its name, for the test's parameters.
+inline void PrintTo(FailingVfs::Disk disk, std::ostream* out) {
+  *out << (disk == FailingVfs::Disk::Writable ? "Writable" : disk == FailingVfs::Disk::ReadOnlyMount ? "ReadOnlyMount" : "Full");
+}

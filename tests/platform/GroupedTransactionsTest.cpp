@@ -88,6 +88,7 @@ struct PlayerChange {
   void (*make)(platform::KeyValueStore&);
   Saved saved;
 };
+void PrintTo(const PlayerChange& each, std::ostream* out) { *out << each.name; }
 
 class APlayersChange : public testing::TestWithParam<PlayerChange> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -25,11 +26,16 @@ struct StoreKind {
   const char* name;
   std::function<std::unique_ptr<KeyValueStore>(const std::filesystem::path&)> open;
   bool saved;
+  // Whether the entry of key has reached what the store saves (the file, or the memory store's last save).
+  std::function<bool(KeyValueStore& store, const std::filesystem::path& folder, const char* key)> reachedSave;
 };
+void PrintTo(const StoreKind& each, std::ostream* out) { *out << each.name; }
 
 class KeyValueStoreContract : public testing::TestWithParam<StoreKind> {
  protected:
   KeyValueStore& store() { return *store_; }
+
+  bool reachedSave(const char* key) { return GetParam().reachedSave(*store_, folder_.path(), key); }
 
   // Drops the store and opens it again; the memory store keeps its object.
   void reopen() {
@@ -91,6 +97,7 @@ struct CrossTypeCase {
   std::optional<int> integer;
   std::optional<bool> flag;
 };
+void PrintTo(const CrossTypeCase& each, std::ostream* out) { *out << each.name; }
 
 class CrossTypeRule : public testing::TestWithParam<std::tuple<StoreKind, CrossTypeCase>> {};
 
@@ -169,6 +176,20 @@ TEST_P(KeyValueStoreContract, ATransactionIsSeenAtOnceAndSavedWholeWhenTheOuterm
   EXPECT_EQ(store().getString("total_birth"), "10");
 }
 
+TEST_P(KeyValueStoreContract, NothingOfATransactionIsSavedAtAnInnerCommit) {
+  store().beginTransaction();
+  store().setString("total_ball", "900");
+  store().beginTransaction();  // a locked operation calling another
+  store().setInteger("row_level_0", 1);
+  store().commitTransaction();
+  EXPECT_FALSE(reachedSave("total_ball"));
+  EXPECT_FALSE(reachedSave("row_level_0"));
+  store().setString("total_birth", "10");
+  EXPECT_FALSE(reachedSave("total_birth"));
+  store().commitTransaction();
+  for (const char* key : {"total_ball", "row_level_0", "total_birth"}) EXPECT_TRUE(reachedSave(key)) << key;
+}
+
 TEST_P(KeyValueStoreContract, AStrayCommitIsIgnoredAndLaterSetsStillSave) {
   store().commitTransaction();
   store().setInteger("fix_mach", 2);
@@ -176,11 +197,30 @@ TEST_P(KeyValueStoreContract, AStrayCommitIsIgnoredAndLaterSetsStillSave) {
   EXPECT_EQ(store().getInteger("fix_mach"), 2);
 }
 
+// Read from the file over a connection of its own, which sees only what the store has committed.
+bool inSaveFile(const std::filesystem::path& folder, const char* key) {
+  sqlite3* connection = nullptr;
+  const std::string file = (folder / platform::SqliteStore::FILE_NAME).string();
+  bool found = false;
+  if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "SELECT 1 FROM kv WHERE key = ?", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+      found = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(connection);
+  return found;
+}
+
 const StoreKind MEMORY{"Memory", [](const std::filesystem::path&) { return std::make_unique<platform::MemoryStore>(); },
-                       false};
+                       false, [](KeyValueStore& store, const std::filesystem::path&, const char* key) {
+                         return dynamic_cast<platform::MemoryStore&>(store).lastSavedKeys().contains(key);
+                       }};
 const StoreKind SQLITE{
     "Sqlite", [](const std::filesystem::path& folder) { return std::make_unique<platform::SqliteStore>(folder); },
-    true};
+    true, [](KeyValueStore&, const std::filesystem::path& folder, const char* key) { return inSaveFile(folder, key); }};
 
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreContract, testing::Values(MEMORY, SQLITE),
                          [](const auto& test) { return std::string(test.param.name); });

@@ -44,6 +44,7 @@ struct ConversionCase {
   Vec2 local;
   Vec2 world;
 };
+void PrintTo(const ConversionCase& each, std::ostream* out) { *out << each.name; }
 
 class NodeTest : public SceneFixture {};
 class Conversion : public NodeTest, public testing::WithParamInterface<ConversionCase> {};

@@ -18,6 +18,7 @@ struct Header {
   std::function<std::vector<char>()> bytes;
   std::optional<platform::PictureSize> size;
 };
+void PrintTo(const Header& each, std::ostream* out) { *out << each.name; }
 
 class JpegHeader : public testing::TestWithParam<Header> {};
 

@@ -70,6 +70,7 @@ struct Rotation {
   std::vector<std::int64_t> ages;  // newest first
   std::vector<bool> kept;
 };
+void PrintTo(const Rotation& each, std::ostream* out) { *out << each.name; }
 
 class BackupRotation : public testing::TestWithParam<Rotation> {};
 
@@ -214,6 +215,7 @@ struct BadBackup {
   const char* name;
   std::function<void(const fs::path& backup)> spoil;
 };
+void PrintTo(const BadBackup& each, std::ostream* out) { *out << each.name; }
 
 class UnusableNewestBackup : public testing::TestWithParam<BadBackup> {};
 

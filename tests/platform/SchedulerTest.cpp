@@ -26,6 +26,7 @@ struct OnceCase {
   int framesBeforeCall;  // the call comes in the frame after these
   float elapsed;         // what the call is told
 };
+void PrintTo(const OnceCase& each, std::ostream* out) { *out << "delay " << each.delay << " s in frames of " << each.dt << " s"; }
 
 class ScheduleOnceTiming : public SchedulerTest, public testing::WithParamInterface<OnceCase> {};
 

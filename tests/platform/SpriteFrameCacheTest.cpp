@@ -57,6 +57,7 @@ struct BrokenSheet {
   std::function<void(const std::filesystem::path& sheet)> write;
   const char* logged;
 };
+void PrintTo(const BrokenSheet& each, std::ostream* out) { *out << each.name; }
 
 class BrokenSheetTest : public SpriteFrameCacheTest, public testing::WithParamInterface<BrokenSheet> {};
 

@@ -29,6 +29,7 @@ struct ScaleCase {
   Size fileSize;   // a 40 x 20 file
   Rect drawn;      // trim.png at (100, 100): its trimmed part inside the original box
 };
+void PrintTo(const ScaleCase& each, std::ostream* out) { *out << "content scale " << each.factor; }
 
 class ContentScale : public SpriteTest, public testing::WithParamInterface<ScaleCase> {};
 

@@ -180,6 +180,7 @@ struct Damage {
   const char* name;
   std::function<void(const fs::path& file)> make;
 };
+void PrintTo(const Damage& each, std::ostream* out) { *out << each.name; }
 
 class DamagedSaveFile : public testing::TestWithParam<Damage> {};
 
@@ -462,6 +463,7 @@ struct Unusable {
   const char* name;
   std::function<fs::path(const fs::path& temp)> folder;
 };
+void PrintTo(const Unusable& each, std::ostream* out) { *out << each.name; }
 
 class UnusableDataFolder : public testing::TestWithParam<Unusable> {};
 
@@ -517,6 +519,7 @@ struct FolderCase {
   const char* home;
   const char* expected;
 };
+void PrintTo(const FolderCase& each, std::ostream* out) { *out << each.name; }
 
 class DefaultDataFolder : public testing::TestWithParam<FolderCase> {};
 

@@ -118,6 +118,7 @@ struct PriorityCase {
   std::vector<int> zOrders;  // of boxes "0", "1", ... added in this order
   Log asked;                 // began calls, front first
 };
+void PrintTo(const PriorityCase& each, std::ostream* out) { *out << each.name; }
 
 class TouchPriority : public TouchDispatchTest, public testing::WithParamInterface<PriorityCase> {};
 

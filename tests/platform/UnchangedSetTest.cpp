@@ -25,6 +25,7 @@ struct SetCase {
   std::function<void(MemoryStore&)> set;     // the set that follows
   bool saves;
 };
+void PrintTo(const SetCase& each, std::ostream* out) { *out << each.name; }
 
 class SetOverAnEntry : public testing::TestWithParam<SetCase> {};
 

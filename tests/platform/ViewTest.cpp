@@ -29,6 +29,7 @@ struct NoBorderCase {
   Size visible;
   Vec2 origin;
 };
+void PrintTo(const NoBorderCase& each, std::ostream* out) { *out << each.name; }
 
 class NoBorder : public testing::TestWithParam<NoBorderCase> {};
 

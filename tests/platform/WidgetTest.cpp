@@ -79,6 +79,7 @@ struct PressCase {
   std::vector<Vec2> path;  // begin, moves..., end
   Log expected;
 };
+void PrintTo(const PressCase& each, std::ostream* out) { *out << each.name; }
 
 class ButtonPress : public WidgetTest, public testing::WithParamInterface<PressCase> {};
 

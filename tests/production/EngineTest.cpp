@@ -133,6 +133,7 @@ struct BallPace {
   int rate;
   int stepsPerSecond;
 };
+void PrintTo(const BallPace& each, std::ostream* out) { *out << each.name; }
 
 class BallSteps : public Engine, public ::testing::WithParamInterface<BallPace> {};
 

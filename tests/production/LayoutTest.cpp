@@ -59,6 +59,7 @@ struct StepPages {
   bool confirmShown;
   bool handShown;
 };
+void PrintTo(const StepPages& each, std::ostream* out) { *out << "step " << each.step; }
 
 class RestoredTutorialStep : public FactoryFixture, public ::testing::WithParamInterface<StepPages> {};
 

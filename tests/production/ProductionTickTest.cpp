@@ -12,6 +12,7 @@ struct TickCase {
   const char* statistic;  // key that grows
   int statisticGrowth;
 };
+void PrintTo(const TickCase& each, std::ostream* out) { *out << each.name; }
 
 class ProductionTick : public FactoryFixture, public ::testing::WithParamInterface<TickCase> {};
 
@@ -45,6 +46,8 @@ TEST_P(ProductionTick, FollowsTheFaultTable) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, ProductionTick,
     ::testing::Values(TickCase{"none", false, false, false, false, "100.0/秒", 1000, GameData::KEY_AUTO_BALL, 1000},
+                      // The machine fault halves the tick, which is shown and counted so (500), and the
+                      // crediting halves every amount again, so a quarter of the rate reaches the balance.
                       TickCase{"machine", true, false, false, false, "50.0/秒", 250, GameData::KEY_AUTO_BALL, 500},
                       TickCase{"chimney", false, true, false, false, "-10.0/秒", -100, GameData::KEY_DISMISS_BALL, 100},
                       TickCase{"water", false, false, true, false, "-100.0/秒", -1000, GameData::KEY_DISMISS_BALL, 1000},
@@ -89,6 +92,7 @@ struct IdleTickCase {
   const char* rate;
   bool battery;
 };
+void PrintTo(const IdleTickCase& each, std::ostream* out) { *out << each.name; }
 
 class TickThatProducesNothing : public FactoryFixture, public ::testing::WithParamInterface<IdleTickCase> {};
 
@@ -166,6 +170,7 @@ struct BoostCase {
   const char* rate;    // shown at a rate of 1.0 a second
   bool logged;         // the saved text is reported as damaged
 };
+void PrintTo(const BoostCase& each, std::ostream* out) { *out << each.name; }
 
 class StoredShareBoost : public FactoryFixture, public ::testing::WithParamInterface<BoostCase> {};
 

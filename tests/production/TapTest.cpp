@@ -93,6 +93,7 @@ struct ScreenShape {
   const char* name;
   platform::Size frame;
 };
+void PrintTo(const ScreenShape& each, std::ostream* out) { *out << each.name; }
 
 class PoolOnScreensOfEveryShape : public ::testing::TestWithParam<ScreenShape> {};
 

@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/services/Log.h"
+#include "platform/testing/PrintGeometry.h"
 #include "platform/widgets/ScrollView.h"
 #include "shop/ShopLayer.h"
 

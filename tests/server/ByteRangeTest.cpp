@@ -16,6 +16,7 @@ struct RangeCase {
   std::uint64_t first;
   std::uint64_t length;
 };
+void PrintTo(const RangeCase& each, std::ostream* out) { *out << each.name; }
 
 class ByteRangeTest : public testing::TestWithParam<RangeCase> {};
 

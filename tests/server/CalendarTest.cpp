@@ -13,6 +13,7 @@ struct DateCase {
   const char* text;
   std::optional<CivilDate> expected;
 };
+void PrintTo(const DateCase& each, std::ostream* out) { *out << each.name; }
 
 class DateText : public testing::TestWithParam<DateCase> {};
 
@@ -44,6 +45,7 @@ struct MonthCase {
   CivilDate first;
   int lastDay;
 };
+void PrintTo(const MonthCase& each, std::ostream* out) { *out << each.name; }
 
 class MonthOffset : public testing::TestWithParam<MonthCase> {};
 

@@ -73,6 +73,7 @@ struct BadStart {
   std::vector<std::string> arguments;
   const char* message;
 };
+void PrintTo(const BadStart& each, std::ostream* out) { *out << each.name; }
 
 class BadStartTest : public ProgramTest, public testing::WithParamInterface<BadStart> {};
 

@@ -58,6 +58,7 @@ struct BadSchedule {
   const char* text;
   const char* problem;  // a part of the problem reported
 };
+void PrintTo(const BadSchedule& each, std::ostream* out) { *out << each.name; }
 
 class BadScheduleTest : public ScheduleTest, public testing::WithParamInterface<BadSchedule> {};
 

@@ -130,6 +130,7 @@ struct OffsetCase {
   int claimedMonth;
   bool answered;
 };
+void PrintTo(const OffsetCase& each, std::ostream* out) { *out << each.name; }
 
 class MonthOffsetText : public ServiceTest, public testing::WithParamInterface<OffsetCase> {};
 

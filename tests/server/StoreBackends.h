@@ -24,6 +24,7 @@ struct StoreBackend {
   std::string name;
   std::function<std::unique_ptr<TestDatabase>()> makeDatabase;
 };
+inline void PrintTo(const StoreBackend& each, std::ostream* out) { *out << each.name; }
 
 // The backends every storage test runs on: SQLite, and PostgreSQL.
 std::vector<StoreBackend> storeBackends();

@@ -63,6 +63,7 @@ struct FlavourCase {
   bool buyable;
   int shownThreshold;
 };
+void PrintTo(const FlavourCase& each, std::ostream* out) { *out << each.name; }
 
 class FlavourItem : public ShopFixture, public ::testing::WithParamInterface<FlavourCase> {};
 
@@ -70,6 +71,8 @@ TEST_P(FlavourItem, OpensThePurchaseDialogOnlyForTheNextTierOfAHighEnoughFlavour
   const FlavourCase& c = GetParam();
   app.store.setInteger(GameData::rowLevelKey(c.flavour), c.level);
   app.store.setInteger(GameData::toolLevelKey(c.flavour), c.toolLevel);
+  // Enough for any item, so a tap that bought would show.
+  setBalls(BigNumber(std::string_view("1000000000000000")));
   build();
   const int cell = c.flavour * 3 + c.tier;
   tapCell(cell);
@@ -92,7 +95,8 @@ TEST_P(FlavourItem, OpensThePurchaseDialogOnlyForTheNextTierOfAHighEnoughFlavour
     EXPECT_EQ(label(refusal, "messageLabel"), "集滿" + std::to_string(c.shownThreshold) + "個" +
                                                   GameData::LEVEL_NAME[static_cast<std::size_t>(c.flavour)] + "可解鎖");
   }
-  EXPECT_TRUE(app.logged("data level " + std::to_string(c.toolLevel) + " tool level " + std::to_string(c.tier)));
+  EXPECT_EQ(toolLevel(c.flavour), c.toolLevel) << "a tap only offers the item";
+  EXPECT_EQ(balance(), BigNumber(std::string_view("100000000000000000")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +121,7 @@ struct TapCase {
   const char* balls;
   bool buyable;
 };
+void PrintTo(const TapCase& each, std::ostream* out) { *out << each.name; }
 
 class TapTool : public ShopFixture, public ::testing::WithParamInterface<TapCase> {};
 
@@ -220,6 +225,7 @@ struct ShortCase {
   int rowId;
   const char* cost;
 };
+void PrintTo(const ShortCase& each, std::ostream* out) { *out << each.name; }
 
 class ShortBalance : public ShopFixture, public ::testing::WithParamInterface<ShortCase> {};
 

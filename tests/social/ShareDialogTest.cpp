@@ -70,6 +70,7 @@ struct StateCase {
   const char* text;
   bool enabled;
 };
+void PrintTo(const StateCase& each, std::ostream* out) { *out << each.name; }
 
 class ShareState : public ShareFixture, public ::testing::WithParamInterface<StateCase> {};
 
@@ -117,6 +118,7 @@ struct StoredCase {
   const char* name;
   std::string stored;
 };
+void PrintTo(const StoredCase& each, std::ostream* out) { *out << each.name; }
 
 class StoredEnd : public ShareFixture, public ::testing::WithParamInterface<StoredCase> {};
 
@@ -155,6 +157,7 @@ struct ResultCase {
   int code;
   bool completes;
 };
+void PrintTo(const ResultCase& each, std::ostream* out) { *out << each.name; }
 
 class FacebookResult : public ShareFixture, public ::testing::WithParamInterface<ResultCase> {};
 

@@ -65,6 +65,7 @@ struct FigureCase {
   Row row;
   const char* expected;
 };
+void PrintTo(const FigureCase& each, std::ostream* out) { *out << each.name; }
 
 class Figures : public StatisticsFixture, public ::testing::WithParamInterface<FigureCase> {};
 

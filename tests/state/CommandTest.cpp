@@ -49,6 +49,7 @@ struct CommandCase {
   const char* claims = "";
   const char* claimsAfter = "";
 };
+void PrintTo(const CommandCase& each, std::ostream* out) { *out << each.name; }
 
 class Commands : public testing::TestWithParam<CommandCase> {
  protected:
@@ -186,6 +187,7 @@ struct MeltCase {
   int amount;
   const char* after;
 };
+void PrintTo(const MeltCase& each, std::ostream* out) { *out << each.name; }
 
 class Melting : public testing::TestWithParam<MeltCase> {
  protected:

@@ -16,6 +16,7 @@ struct EditedLevel {
   const char* name;
   std::string stored;
 };
+void PrintTo(const EditedLevel& each, std::ostream* out) { *out << each.name; }
 
 class StoredLevelPastPlay : public testing::TestWithParam<EditedLevel> {};
 

@@ -13,6 +13,7 @@ struct TextCase {
   const char* input;
   const char* expected;
 };
+void PrintTo(const TextCase& each, std::ostream* out) { *out << "\"" << each.input << "\""; }
 
 class InsertSep : public testing::TestWithParam<TextCase> {};
 
@@ -40,6 +41,7 @@ struct DisplayCase {
   const char* value;
   const char* expected;
 };
+void PrintTo(const DisplayCase& each, std::ostream* out) { *out << each.name; }
 
 class DisplayFormat : public testing::TestWithParam<DisplayCase> {};
 
