@@ -1,10 +1,17 @@
 #include "app/HelloWorld.h"
 
 #include "app/TabBarLayer.h"
+#include "gifts/GiftBallDialog.h"
+#include "gifts/GiftDialog.h"
 #include "gifts/GiftLayer.h"
+#include "gifts/NoGiftDialog.h"
+#include "levels/LevelLayer.h"
 #include "production/GameLayer.h"
 #include "shop/ShopLayer.h"
 #include "social/InfoLayer.h"
+#include "social/ShareDialog.h"
+#include "ui/CantLevelUpDialog.h"
+#include "ui/LevelUpDialog.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
 #include "platform/services/Audio.h"
@@ -70,11 +77,20 @@ void HelloWorld::createScreens() {
   tabBar_ = addChild(std::move(tabBar), 0, "tabBar");
   if (!tabBar_) return;
   TabBarLayer::Screens screens;
-  if (gameLayer_) screens.game = {gameLayer_, [game = gameLayer_] { game->update_all_level_row(); }};
-  if (shopLayer_) screens.shop = {shopLayer_, [shop = shopLayer_] { shop->updateToolDisplay(); }};
-  if (infoLayer_) screens.info = {infoLayer_, [info = infoLayer_] { info->update_disp(); }};
+  if (gameLayer_) {
+    LevelLayer* drawer = gameLayer_->levelLayer();
+    screens.game = {gameLayer_, [game = gameLayer_] { game->update_all_level_row(); },
+                    {drawer ? drawer->levelUpDialog() : nullptr}};
+  }
+  if (shopLayer_) {
+    screens.shop = {shopLayer_, [shop = shopLayer_] { shop->updateToolDisplay(); },
+                    {shopLayer_->levelUpDialog(), shopLayer_->cantLevelUpDialog(), shopLayer_->shareDialog()}};
+  }
+  if (infoLayer_) screens.info = {infoLayer_, [info = infoLayer_] { info->update_disp(); }, {}};
   // The calendar keeps itself up to date from its server replies.
-  if (giftLayer_) screens.gift = {giftLayer_, {}};
+  if (giftLayer_) {
+    screens.gift = {giftLayer_, {}, {giftLayer_->giftDialog(), giftLayer_->noGiftDialog(), giftLayer_->giftBallDialog()}};
+  }
   tabBar_->setScene(std::move(screens));
 }
 

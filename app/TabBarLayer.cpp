@@ -45,8 +45,57 @@ bool TabBarLayer::init() {
   tabs_[Gift] = addTab(Gift, "btn_gift_nor.png", "btn_gift_pre.png", "btn_gift_dis.png", &TabBarLayer::menuGiftCallback);
   if (!tabs_[Tool] || !tabs_[Info] || !tabs_[Gift]) return false;
   addFaultIndicator();
+  addDialogGuard();
   updateTab();
   return true;
+}
+
+void TabBarLayer::addDialogGuard() {
+  auto guard = platform::Node::create();
+  auto listener = std::make_unique<platform::TouchListener>();
+  listener->setSwallowTouches(true);
+  // The tab stays where it is; as any touch outside a dialog does, the touch closes it.
+  listener->onTouchBegan = [this](platform::Touch& touch, platform::TouchEvent&) {
+    if (!dialogOpen() || !onATab(touch.location())) return false;
+    closeDialogs();
+    return true;
+  };
+  guard->addTouchListener(std::move(listener));
+  // In front of the tabs' menus, so it is asked first.
+  addChild(std::move(guard), 2, "tabDialogGuard");
+}
+
+bool TabBarLayer::onATab(platform::Vec2 point) const {
+  for (const platform::MenuItem* tab : tabs_) {
+    if (tab && tab->worldBoundingBox().containsPoint(point)) return true;
+  }
+  return false;
+}
+
+bool TabBarLayer::dialogOpen() const {
+  for (const Screen* screen : screens()) {
+    if (!screen->node || !screen->node->isVisible()) continue;
+    for (const platform::Node* dialog : screen->dialogs) {
+      if (dialog && dialog->isVisible()) return true;
+    }
+  }
+  return false;
+}
+
+void TabBarLayer::closeDialogs() {
+  for (const Screen* screen : screens()) {
+    for (platform::Node* dialog : screen->dialogs) {
+      if (dialog) dialog->setVisible(false);
+    }
+  }
+}
+
+void TabBarLayer::leave(const Screen& screen) {
+  if (!screen.node) return;
+  screen.node->setVisible(false);
+  for (platform::Node* dialog : screen.dialogs) {
+    if (dialog) dialog->setVisible(false);
+  }
 }
 
 platform::MenuItem* TabBarLayer::addTab(int k, const char* normal, const char* pressed, const char* disabled,
@@ -99,7 +148,7 @@ std::array<const TabBarLayer::Screen*, TabBarLayer::TabCount> TabBarLayer::scree
 
 void TabBarLayer::menuGameCallback() {
   for (const Screen* screen : screens()) {
-    if (screen != &screens_.game && screen->node) screen->node->setVisible(false);
+    if (screen != &screens_.game) leave(*screen);
   }
   if (screens_.game.node) screens_.game.node->setVisible(true);
   // The flavour rows follow purchases made on the other screens.
@@ -114,7 +163,7 @@ void TabBarLayer::menuGiftCallback() { switchTo(screens_.gift); }
 
 void TabBarLayer::switchTo(const Screen& shown) {
   for (const Screen* screen : screens()) {
-    if (screen != &shown && screen->node) screen->node->setVisible(false);
+    if (screen != &shown) leave(*screen);
   }
   // Refreshed before it shows, so what changed elsewhere (a tool used up by a fault) is already there.
   if (shown.refresh) shown.refresh();

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
@@ -19,11 +20,14 @@ class Sprite;
 // and the other three ask the host for an advertisement now and then.
 class TabBarLayer : public platform::Layer {
  public:
-  // A screen a tab shows: its node (not owned; null while the game has none)
-  // and what brings it up to date (empty for nothing).
+  // A screen a tab shows: its node (not owned; null while the game has none),
+  // what brings it up to date (empty for nothing) and its dialogs (not owned),
+  // which close when the screen is left and, while one is open, keep the tabs
+  // from taking touches.
   struct Screen {
     platform::Node* node = nullptr;
     std::function<void()> refresh;
+    std::vector<platform::Node*> dialogs;
   };
   // The four screens, handed over by the main scene that holds them.
   struct Screens {
@@ -45,6 +49,8 @@ class TabBarLayer : public platform::Layer {
   void updateTab();
   // Shows or hides the fault indicator on the home tab.
   void showError(bool shown);
+  // Whether a dialog of a shown screen is open.
+  bool dialogOpen() const;
 
   // The tabs' actions: each hides the other screens and shows its own.
   void menuGameCallback();
@@ -63,6 +69,13 @@ class TabBarLayer : public platform::Layer {
   platform::MenuItem* addTab(int k, const char* normal, const char* pressed, const char* disabled,
                              void (TabBarLayer::*action)());
   void addFaultIndicator();
+  // A guard in front of the tabs that takes the touches on them while a dialog is open, closing it.
+  void addDialogGuard();
+  // Whether a world point lies on one of the tabs.
+  bool onATab(platform::Vec2 point) const;
+  void closeDialogs();
+  // Hides screen and closes its dialogs.
+  static void leave(const Screen& screen);
   // Hides every screen but shown, refreshes it, asks for an advertisement, then shows it.
   void switchTo(const Screen& shown);
   // The four screens in tab order.

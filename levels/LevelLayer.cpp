@@ -27,6 +27,9 @@ constexpr float kRowHeight = 60;
 constexpr float kSettleSeconds = 0.3f;
 // The handle's touch area reaches this far past its left and bottom edges.
 constexpr float kHandleMargin = 5;
+// The level-up dialog's and the drawer tutorial page's drawing order, above the drawer's furniture.
+constexpr int kDialogZ = 2;
+constexpr int kTutorialPageZ = 2;
 
 platform::KeyValueStore& store() { return platform::services().store(); }
 int tutorialStep() { return store().getInteger(GameData::KEY_TUTORIAL_STEP); }
@@ -58,7 +61,8 @@ bool LevelLayer::init() {
   const platform::Vec2 layoutOrigin = stage.layoutRect().origin;
   dialog->setPosition(levelList_->contentSize().width + layoutOrigin.x, layoutOrigin.y);
   dialog->setVisible(false);
-  levelUpDialog_ = addChild(std::move(dialog), 0, "levelUpDialog");
+  // Above the drawer's furniture (its handle, background and list); the drawer's tutorial page stands above it.
+  levelUpDialog_ = addChild(std::move(dialog), kDialogZ, "levelUpDialog");
 
   if (!buildTutorial()) return false;
   drawerHandle_->setEnabled(tutorialStep() > TutorialStep::DRAWER_HINT_PAGE);
@@ -135,8 +139,8 @@ bool LevelLayer::buildTutorial() {
   page->setVisible(false);
   page->setPosition(panelCentre);
   confirm->setVisible(false);
-  tutPage_ = addChild(std::move(page), 2, "tut_page_3.png");
-  tutConfirmButton_ = addChild(std::move(confirm), 2, "drawerTutConfirmButton");
+  tutPage_ = addChild(std::move(page), kTutorialPageZ, "tut_page_3.png");
+  tutConfirmButton_ = addChild(std::move(confirm), kTutorialPageZ, "drawerTutConfirmButton");
   return true;
 }
 

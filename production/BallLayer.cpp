@@ -43,10 +43,13 @@ bool BallLayer::init() {
                             [this](platform::Widget* sender, platform::TouchEventType type) { fix_water(sender, type); }});
   listenForTaps();
   layout_.addLogo();
-  const platform::Button* chimneyButton = layout_.faultNodes(kChimney).button;
-  tutorial_.build(*this, layout_.layoutRect().centre(), chimneyButton ? chimneyButton->position() : platform::Vec2{});
   scheduleUpdate();
   return true;
+}
+
+void BallLayer::placeTutorial(platform::Node& pages) {
+  const platform::Button* chimneyButton = layout_.faultNodes(kChimney).button;
+  tutorial_.build(pages, layout_.layoutRect().centre(), chimneyButton ? chimneyButton->position() : platform::Vec2{});
 }
 
 void BallLayer::callGame(const std::function<void()> Game::*call) const {

@@ -96,6 +96,10 @@ class BallLayer : public platform::Layer {
   void dismissBall(platform::Sprite* ball) { balls_.dismissBall(ball); }
 
   // ----- Tutorial -----
+  // Builds the factory's tutorial pages, its hand and its confirm button into
+  // pages, a node the owner draws above everything else of the screen (the
+  // drawer's handle too) at the same place as this layer.
+  void placeTutorial(platform::Node& pages);
   // The tutorial confirm button's click.
   void confirmTutorial() { tutorial_.confirm(); }
 

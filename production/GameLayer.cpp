@@ -27,6 +27,8 @@ bool GameLayer::init() {
   levelLayer->setGame({[this] { showTut8(); }});
   ballLayer_ = addChild(std::move(ballLayer), 0, "ballLayer");
   levelLayer_ = addChild(std::move(levelLayer), 0, "levelLayer");
+  // The factory's tutorial pages stand above the drawer and its handle.
+  ballLayer_->placeTutorial(*addChild(platform::Layer::create(), 0, "factoryTutorial"));
 
   const platform::Vec2 centre = stage.visibleCentre();
   if (auto page = platform::Sprite::create("tut_page_8.png")) {

@@ -107,6 +107,8 @@ bool ShareDialog::init() {
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](platform::Touch& touch, platform::TouchEvent& event) { return touchBegan(touch, event); };
   listener->onTouchEnded = [this](platform::Touch& touch, platform::TouchEvent& event) { touchDone(touch, event); };
+  // Nor does a scroll reach the shop under the open dialog.
+  listener->onScroll = [this](Vec2, float) { return isVisibleOnScreen(); };
   addTouchListener(std::move(listener));
   // Hidden or not, the dialog follows the clock, so it is right whenever it shows.
   scheduleUpdate();

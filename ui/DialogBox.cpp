@@ -81,6 +81,8 @@ void DialogBox::listen(platform::Node& dialog, TouchBegan began, TouchEnded ende
   listener->setSwallowTouches(true);
   listener->onTouchBegan = std::move(began);
   listener->onTouchEnded = std::move(ended);
+  // Nor does a scroll reach the screen under the open dialog.
+  listener->onScroll = [&dialog](Vec2, float) { return dialog.isVisibleOnScreen(); };
   dialog.addTouchListener(std::move(listener));
 }
 

@@ -33,7 +33,8 @@ class DialogBox {
   bool addContents(platform::Node& dialog, const std::string& ballFrame);
   // Adds the close button at the box's top-right corner; its click only hides the dialog.
   bool addCloseButton(platform::Node& dialog);
-  // Registers the dialog's swallowing touch listener with the dialog's priority.
+  // Registers the dialog's swallowing touch listener with the dialog's priority;
+  // while the dialog shows it takes the scrolls too.
   void listen(platform::Node& dialog, TouchBegan began, TouchEnded ended);
 
   // Shows picture pictureIndex, the price with separators and the description.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,25 @@ TEST_F(MainScene, HoldsTheScreensUnderTheTabBarWithOnlyTheProductionScreenShown)
   EXPECT_FALSE(world->getInfoLayer()->isVisible());
   EXPECT_FALSE(world->getGiftLayer()->isVisible());
   EXPECT_TRUE(world->getTabBar()->isVisible());
+}
+
+TEST_F(MainScene, TutorialPagesAndDialogsAreDrawnOverTheDrawersFurniture) {
+  launch(0);
+  std::map<std::string, std::size_t> drawn;
+  std::size_t index = 0;
+  app.stage().runningScene()->walk([&](platform::Node& node) {
+    if (!node.name().empty() && !drawn.count(node.name())) drawn[node.name()] = index;
+    ++index;
+  });
+  for (const char* furniture : {"drawerHandle", "drawerBackground", "levelList"}) {
+    ASSERT_TRUE(drawn.count(furniture)) << furniture;
+    for (const char* above : {"tut_page_1.png", "tut_page_2.png", "tut_page_3.png", "tut_page_4.png", "tut_page_5.png",
+                              "tut_page_6.png", "tut_page_7.png", "tut_page_8.png", "tutConfirmButton", "tutHand",
+                              "levelUpDialog"}) {
+      ASSERT_TRUE(drawn.count(above)) << above;
+      EXPECT_GT(drawn[above], drawn[furniture]) << above << " is drawn over " << furniture;
+    }
+  }
 }
 
 TEST_F(MainScene, ARepairToolUsedUpByAFaultIsGoneWhenTheShopIsOpened) {

@@ -52,11 +52,13 @@ class TabBarFixture : public ::testing::Test {
       if (std::find(missing.begin(), missing.end(), which) != missing.end()) continue;
       screens[which] = scene->addChild(platform::Layer::create());
       screens[which]->setVisible(which == Home);
+      dialogs[which] = screens[which]->addChild(platform::Layer::create());
+      dialogs[which]->setVisible(false);
     }
     auto bar = TabBarLayer::create();
     ASSERT_NE(bar, nullptr);
     tabBar = scene->addChild(std::move(bar), 0, "tabBar");
-    tabBar->setScene({screen(Home, "game"), screen(Tool, "shop"), screen(Info, "info"), {screens[Gift], {}}});
+    tabBar->setScene({screen(Home, "game"), screen(Tool, "shop"), screen(Info, "info"), {screens[Gift], {}, {dialogs[Gift]}}});
     app.stage().runWithScene(std::move(scene));
     app.step();
   }
@@ -64,9 +66,9 @@ class TabBarFixture : public ::testing::Test {
   // A screen whose refresh writes itself down; nothing when the screen is left out.
   TabBarLayer::Screen screen(Tab which, std::string name) {
     if (!screens[which]) return {};
-    return {screens[which], [this, which, name] {
-              refreshes.push_back({name, screens[which]->isVisible(), app.host.calls.size()});
-            }};
+    return {screens[which],
+            [this, which, name] { refreshes.push_back({name, screens[which]->isVisible(), app.host.calls.size()}); },
+            {dialogs[which]}};
   }
   platform::MenuItem* tab(Tab which) { return app.find<platform::MenuItem>(kTabNames[which]); }
   void press(Tab which) { app.tap(test_support::centreOf(tab(which))); }
@@ -79,6 +81,8 @@ class TabBarFixture : public ::testing::Test {
 
   platform::TestApp app;
   std::array<platform::Node*, 4> screens{};
+  // One dialog on each screen, hidden.
+  std::array<platform::Node*, 4> dialogs{};
   TabBarLayer* tabBar = nullptr;
   std::vector<Refresh> refreshes;
 };
@@ -121,6 +125,43 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TabsByStep,
                                            StepCase{"Step13", 13, true, true, true},
                                            StepCase{"Step15", 15, true, true, true}),
                          test_support::ByName{});
+
+class DialogOnScreen : public TabBarFixture, public ::testing::WithParamInterface<Tab> {};
+
+TEST_P(DialogOnScreen, ClosesWhenItsScreenIsLeftAndKeepsTheTabsFromTouchesWhileOpen) {
+  const Tab which = GetParam();
+  const Tab other = which == Home ? Info : Home;
+  build(15);
+  press(which);
+  dialogs[which]->setVisible(true);
+  EXPECT_TRUE(tabBar->dialogOpen());
+  press(other);
+  EXPECT_TRUE(screens[which]->isVisible()) << "a tab under an open dialog does not switch screens";
+  EXPECT_FALSE(dialogs[which]->isVisible()) << "the touch closes it, as one outside a dialog does";
+  press(other);
+  EXPECT_TRUE(screens[other]->isVisible()) << "with the dialog closed the tabs work";
+
+  press(which);
+
+  // Left another way (the production screen's relay), the screen takes its dialog along.
+  dialogs[which]->setVisible(true);
+  which == Home ? tabBar->menuInfoCallback() : tabBar->menuGameCallback();
+  EXPECT_FALSE(dialogs[which]->isVisible()) << "the dialog closed with its screen";
+  EXPECT_FALSE(tabBar->dialogOpen());
+  press(which);
+  EXPECT_TRUE(screens[which]->isVisible());
+  EXPECT_FALSE(dialogs[which]->isVisible()) << "and is still closed when the screen comes back";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, DialogOnScreen, ::testing::Values(Home, Tool, Info, Gift));
+
+TEST_F(TabBarFixture, ADialogOfAHiddenScreenDoesNotHoldTheTabs) {
+  build(15);
+  dialogs[Tool]->setVisible(true);  // under a screen that is not shown
+  EXPECT_FALSE(tabBar->dialogOpen());
+  press(Info);
+  EXPECT_TRUE(screens[Info]->isVisible());
+}
 
 TEST_F(TabBarFixture, UpdateTabReadsTheStepAgain) {
   build(10);

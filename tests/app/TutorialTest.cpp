@@ -146,6 +146,12 @@ TEST_F(Tutorial, LeadsANewPlayerFromTheFirstPageToTheEnd) {
   EXPECT_TRUE(tabEnabled("btn_tool_nor.png"));
   EXPECT_TRUE(tabEnabled("btn_gift_nor.png"));
   app.step();
+  // The drawer's dialog stays open after a purchase; a tap on a tab closes it and stays.
+  EXPECT_TRUE(shown("levelUpDialog"));
+  tapOn("btn_tool_nor.png");
+  app.step();
+  EXPECT_FALSE(shown("levelUpDialog"));
+  EXPECT_FALSE(shown("shopLayer"));
   tapOn("btn_tool_nor.png");
   app.step();
   EXPECT_TRUE(shown("shopLayer"));

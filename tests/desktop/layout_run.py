@@ -76,7 +76,7 @@ def centre(box):
 class Run:
     """One run of the game on one frame from one saved state, and what it left."""
 
-    def __init__(self, folder, frame, state, script=None, seconds=2):
+    def __init__(self, folder, frame, state, script=None, seconds=2, wheel=None):
         self.frame = frame
         self.label = "%dx%d" % frame
         name = "%s-%d" % (self.label, len(os.listdir(folder)))
@@ -86,10 +86,12 @@ class Run:
         dump = os.path.join(data, "scene.json")
         arguments = [GAME, "--headless", "--seconds", str(seconds), "--frame", self.label, "--data-dir", data,
                      "--screenshot", self.shot, "--dump-scene", dump, "--seed", "3"]
-        if script:
+        if script or wheel:
             script_file = os.path.join(data, "touches.txt")
             with open(script_file, "w") as f:
-                f.write("".join("%s tap %.1f %.1f\n" % touch for touch in script))
+                f.write("".join("%s tap %.1f %.1f\n" % touch for touch in script or []))
+                if wheel:
+                    f.write("%s wheel %.1f %.1f %s\n" % wheel)
             arguments += ["--script", script_file]
         result = subprocess.run(arguments, capture_output=True, text=True, timeout=60)
         check(result.returncode == 0, "%s exits with 0: %s" % (self.label, result.stderr[-1500:]))
@@ -202,6 +204,29 @@ def check_dialog(run):
           "%s: the dialog's picture leaves its text clear" % run.label)
 
 
+def check_dialogs_behind_tabs(folder, frame, playing, shop):
+    """While a dialog is open a tap on a tab does not switch screens; it closes the dialog, as a tap outside does."""
+    shop_tab, home_tab, info_tab = (tap_at(playing, tab) for tab in ["btn_tool_nor.png", "btn_home_nor.png",
+                                                                      "btn_info_nor.png"])
+    left = Run(folder, frame, PLAYING, [(1.0,) + shop_tab, (1.5,) + tap_at(shop, "repairButton_0"),
+                                        (1.9,) + home_tab], seconds=2.1)
+    check(left.shown("toolContainer") and not left.shown("dialogBackground"),
+          "%s: a tap on a tab while a shop dialog is open closes the dialog and stays in the shop" % left.label)
+    shared = Run(folder, frame, PLAYING, [(1.0,) + shop_tab, (1.5,) + tap_at(shop, "magicButton"),
+                                          (1.9,) + info_tab], seconds=2.1)
+    check(shared.shown("toolContainer") and not shared.shown("shareBackground") and not shared.shown("infoPanel"),
+          "%s: the share dialog is modal: the statistics tab under it does not switch screens" % shared.label)
+
+
+def check_wheel(folder, frame, playing, shop):
+    """A turn of the wheel over the shop's list scrolls it, as a drag would."""
+    shop_tab = tap_at(playing, "btn_tool_nor.png")
+    x, y = centre(shop.box("shopScroll"))
+    wheeled = Run(folder, frame, PLAYING, [(1.0,) + shop_tab], seconds=2, wheel=(1.5, x, y, -2))
+    moved = wheeled.box("shopContent")["y"] - shop.box("shopContent")["y"]
+    check(abs(moved - 40) < 0.5, "%s: two notches of the wheel scroll the shop 40 points, got %.1f" % (wheeled.label, moved))
+
+
 def tap_at(run, name, moved_by=0.0):
     x, y = centre(run.box(name))
     return x + moved_by, y
@@ -222,6 +247,8 @@ def check_frame(folder, frame):
                          "shareBackground", ["shareCloseButton", "shareFacebookButton", "shareLineButton"])
     check_centred_dialog(Run(folder, frame, PLAYING, shop_tab + [(1.5,) + tap_at(shop, "repairButton_0")], seconds=2.2),
                          "dialogBackground", ["closeButton", "confirmButton", "pictureSprite"])
+    check_dialogs_behind_tabs(folder, frame, playing, shop)
+    check_wheel(folder, frame, playing, shop)
     check_big_balance(Run(folder, frame, STATES["a balance of 10^19 balls"]))
     check_first_page(Run(folder, frame, STATES["first page"]))
 
