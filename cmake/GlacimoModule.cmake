@@ -28,6 +28,7 @@ function(glacimo_test name folder)
     return()
   endif()
   add_executable(${name} ${sources})
+  set_property(GLOBAL APPEND PROPERTY GLACIMO_TEST_PROGRAMS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE GLACIMO_SOURCE_DIR="${GLACIMO_ROOT}")
   # A case of a parameterised test is named by its suite's name generator

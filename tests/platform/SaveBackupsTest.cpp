@@ -168,6 +168,7 @@ struct FutureNames {
   const char* name;
   std::int64_t writtenFromNow;
 };
+void PrintTo(const FutureNames& each, std::ostream* out) { *out << each.name; }
 
 class BackupsNamedInTheFuture : public testing::TestWithParam<FutureNames> {};
 

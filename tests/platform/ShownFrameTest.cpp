@@ -83,6 +83,7 @@ struct DrawnChange {
   const char* name;
   std::function<void(ShownFrameTest&)> make;
 };
+void PrintTo(const DrawnChange& each, std::ostream* out) { *out << each.name; }
 
 class DrawnChanges : public ShownFrameTest, public testing::WithParamInterface<DrawnChange> {};
 

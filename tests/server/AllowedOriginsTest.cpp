@@ -12,6 +12,7 @@ struct OriginCase {
   const char* text;
   const char* kept;  // nullptr: refused
 };
+void PrintTo(const OriginCase& each, std::ostream* out) { *out << each.name; }
 
 class OriginTest : public testing::TestWithParam<OriginCase> {};
 
