@@ -333,23 +333,32 @@ TEST(SqliteStore, ATransactionThatCannotBeWrittenIsWrittenWholeWithTheNextChange
   EXPECT_EQ(reopened.getInteger("tutorial_step"), 5);
 }
 
+// A save as a game that ended left it: a balance of 123,456 balls, at tutorial step 15.
+void writePlayedSave(const fs::path& folder) {
+  SqliteStore first(folder);
+  first.setString("total_ball", "12345600");
+  first.setInteger("tutorial_step", 15);
+}
+
+// That the store plays the save writePlayedSave made from memory, having said so in one line.
+void expectPlayedFromMemory(const SqliteStore& store, const LogCapture& log) {
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(store.getString("total_ball"), "12345600");
+  EXPECT_EQ(store.getInteger("tutorial_step"), 15);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("can be read but not written"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("progress of this run will not be saved"), std::string::npos) << log.lines()[0];
+}
+
 TEST(SqliteStore, ASaveLockedByAnotherProgramAtStartIsPlayedFromMemoryAndNeverWritten) {
   TempFolder temp;
-  {
-    SqliteStore first(temp.path());
-    first.setString("total_ball", "12345600");
-    first.setInteger("tutorial_step", 15);
-  }
+  writePlayedSave(temp.path());
   LogCapture log;
   {
     RawDatabase other(temp.path() / "store.db");
     other.execute("BEGIN EXCLUSIVE");
     SqliteStore store(temp.path());
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(store.getString("total_ball"), "12345600");
-    EXPECT_EQ(store.getInteger("tutorial_step"), 15);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("can be read but not written"), std::string::npos) << log.lines()[0];
+    expectPlayedFromMemory(store, log);
     store.setString("total_ball", "1");
     other.execute("ROLLBACK");
     store.setString("total_ball", "2");  // the lock is gone, but this run still writes nothing
@@ -364,11 +373,7 @@ class UnwritableDisk : public testing::TestWithParam<FailingVfs::Disk> {};
 
 TEST_P(UnwritableDisk, AtStartTheSaveIsPlayedFromMemoryAndNeverWritten) {
   TempFolder temp;
-  {
-    SqliteStore first(temp.path());
-    first.setString("total_ball", "12345600");
-    first.setInteger("tutorial_step", 15);
-  }
+  writePlayedSave(temp.path());
   ASSERT_FALSE(fs::exists(temp.path() / "store.db-wal")) << "a game that ended leaves the file alone";
   const std::string before = readBytes(temp.path() / "store.db");
   LogCapture log;
@@ -376,12 +381,7 @@ TEST_P(UnwritableDisk, AtStartTheSaveIsPlayedFromMemoryAndNeverWritten) {
     FailingVfs disk;
     disk.actAs(GetParam());
     SqliteStore store(temp.path());
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(store.getString("total_ball"), "12345600");
-    EXPECT_EQ(store.getInteger("tutorial_step"), 15);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("can be read but not written"), std::string::npos) << log.lines()[0];
-    EXPECT_NE(log.lines()[0].find("progress of this run will not be saved"), std::string::npos) << log.lines()[0];
+    expectPlayedFromMemory(store, log);
     store.setString("total_ball", "1");
     EXPECT_EQ(store.getString("total_ball"), "1");
     EXPECT_EQ(log.lines().size(), 1u) << "said once";
