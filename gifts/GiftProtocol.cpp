@@ -7,6 +7,7 @@
 #include "gifts/JsonReply.h"
 #include "platform/services/Log.h"
 #include "platform/services/WebAddress.h"
+#include "protocol/GiftWire.h"
 #include "state/Utils.h"
 
 using rapidjson::Value;
@@ -38,17 +39,19 @@ std::optional<CalendarDay> readDate(std::string_view date) {
   return CalendarDay{parts[0], parts[1], parts[2]};
 }
 
+// The game's giftType of a "gift_type" text; "none" inside a gift object, like a text the game does not know, is drawn as opened.
 int giftKind(const std::string& type) {
-  if (type == "icecream") return Gift::GIFT_ICECREAM;
-  if (type == "coupon") return Gift::GIFT_COUPON;
+  const auto kind = gift_wire::kindFromName(type);
+  if (kind == gift_wire::GiftKind::icecream) return Gift::GIFT_ICECREAM;
+  if (kind == gift_wire::GiftKind::coupon) return Gift::GIFT_COUPON;
   return Gift::GIFT_UNKNOWN;
 }
 
 // The gift object's picture, description and kind; nothing when one of them is not a string.
 std::optional<Gift> readGiftObject(const Value& giftObject) {
-  auto imageUrl = jsonText(giftObject, "image_url");
-  auto description = jsonText(giftObject, "description");
-  const auto type = jsonText(giftObject, "gift_type");
+  auto imageUrl = jsonText(giftObject, gift_wire::IMAGE_URL);
+  auto description = jsonText(giftObject, gift_wire::DESCRIPTION);
+  const auto type = jsonText(giftObject, gift_wire::GIFT_TYPE);
   if (!imageUrl || !description || !type) return std::nullopt;
   Gift gift;
   gift.giftType = giftKind(*type);
@@ -59,11 +62,11 @@ std::optional<Gift> readGiftObject(const Value& giftObject) {
 
 // One entry of the records: GIFT_NONE for a null gift, else the gift with the entry's "add_score".
 std::optional<Gift> readRecord(const Value& entry) {
-  const Value* giftObject = jsonMember(entry, "gift");
+  const Value* giftObject = jsonMember(entry, gift_wire::GIFT);
   if (!giftObject) return std::nullopt;
   if (giftObject->IsNull()) return Gift{};
   auto gift = readGiftObject(*giftObject);
-  const auto score = jsonInteger(entry, "add_score");
+  const auto score = jsonInteger(entry, gift_wire::ADD_SCORE);
   if (!gift || !score) return std::nullopt;
   gift->addScore = *score;
   return gift;
@@ -104,12 +107,12 @@ bool GiftProtocol::isIdentity(std::string_view text) {
 std::optional<IdentityReply> GiftProtocol::readIdentity(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "identity");
   if (!document) return std::nullopt;
-  const Value* data = jsonMember(*document, "data");
+  const Value* data = jsonMember(*document, gift_wire::DATA);
   if (!data || !(data->IsNull() || data->IsObject())) {
     platform::log("gift server: identity reply ignored: \"data\" is neither an object nor null");
     return std::nullopt;
   }
-  auto udid = data->IsNull() ? std::nullopt : jsonText(*data, "udid");
+  auto udid = data->IsNull() ? std::nullopt : jsonText(*data, gift_wire::UDID);
   if (udid && !isIdentity(*udid)) {
     // Only its length: the text itself may be anything, of any size.
     platform::log("gift server: identity reply ignored: an identity of %zu characters is not 1 to %zu printable ASCII",
@@ -122,7 +125,7 @@ std::optional<IdentityReply> GiftProtocol::readIdentity(const std::vector<char>&
 std::optional<std::vector<DatedGift>> GiftProtocol::readRecords(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "records");
   if (!document) return std::nullopt;
-  const Value* data = jsonMember(*document, "data");
+  const Value* data = jsonMember(*document, gift_wire::DATA);
   if (!data) {
     platform::log("gift server: records reply ignored: no \"data\"");
     return std::nullopt;
@@ -130,7 +133,7 @@ std::optional<std::vector<DatedGift>> GiftProtocol::readRecords(const std::vecto
   std::vector<DatedGift> records;
   if (!data->IsArray()) return records;
   for (const Value& entry : data->GetArray()) {
-    const auto date = jsonText(entry, "date");
+    const auto date = jsonText(entry, gift_wire::DATE);
     if (!date) continue;
     const auto day = readDate(*date);
     if (!day || day->day < 1 || day->day > kCalendarDays) continue;
@@ -159,13 +162,13 @@ std::optional<MonthGifts> GiftProtocol::readMonth(const std::vector<char>& body)
 std::optional<ClaimReply> GiftProtocol::readClaim(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "claim");
   if (!document) return std::nullopt;
-  if (const Value* refusal = jsonMember(*document, "response")) {
+  if (const Value* refusal = jsonMember(*document, gift_wire::RESPONSE)) {
     const bool unknownIdentity =
         refusal->IsString() && std::string_view(refusal->GetString(), refusal->GetStringLength()) == kUnknownIdentity;
     return ClaimReply{true, unknownIdentity, {}};
   }
-  const Value* data = jsonMember(*document, "data");
-  const Value* giftObject = data ? jsonMember(*data, "gift") : nullptr;
+  const Value* data = jsonMember(*document, gift_wire::DATA);
+  const Value* giftObject = data ? jsonMember(*data, gift_wire::GIFT) : nullptr;
   if (!giftObject) {
     platform::log("gift server: claim reply ignored: no \"data\" with a \"gift\"");
     return std::nullopt;
@@ -173,7 +176,7 @@ std::optional<ClaimReply> GiftProtocol::readClaim(const std::vector<char>& body)
   if (giftObject->IsNull()) return ClaimReply{};
   auto gift = readGiftObject(*giftObject);
   if (gift && gift->giftType == Gift::GIFT_ICECREAM) {
-    const auto score = jsonInteger(*data, "add_score");
+    const auto score = jsonInteger(*data, gift_wire::ADD_SCORE);
     if (score) gift->addScore = *score;
     if (!score) gift.reset();
   }
@@ -187,14 +190,14 @@ std::optional<ClaimReply> GiftProtocol::readClaim(const std::vector<char>& body)
 std::optional<BannerReply> GiftProtocol::readBanner(const std::vector<char>& body) {
   const auto document = parseJsonObject(body, "banner");
   if (!document) return std::nullopt;
-  const Value* data = jsonMember(*document, "data");
+  const Value* data = jsonMember(*document, gift_wire::DATA);
   if (!data || !data->IsArray() || data->Empty()) {
     platform::log("gift server: banner reply ignored: \"data\" is not an array with an entry");
     return std::nullopt;
   }
   const Value& first = (*data)[0];
-  auto picture = jsonText(first, "image_url");
-  auto link = jsonText(first, "reflink");
+  auto picture = jsonText(first, gift_wire::IMAGE_URL);
+  auto link = jsonText(first, gift_wire::REFLINK);
   if (!picture || !link) {
     platform::log("gift server: banner reply ignored: no text \"image_url\" and \"reflink\"");
     return std::nullopt;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
+
+#include "protocol/GiftWire.h"
 
 namespace server {
 
-// What a day's gift is; the names are the game's "gift_type" texts.
-enum class GiftKind { none, icecream, coupon };
+using gift_wire::GiftKind;
+using gift_wire::kindFromName;
+using gift_wire::kindName;
 
 // One day's gift as the schedule names it and a claim records it.
 struct Gift {
@@ -21,11 +22,5 @@ struct Gift {
 
   bool operator==(const Gift&) const = default;
 };
-
-// The game's "gift_type" text of a kind: "none", "icecream" or "coupon".
-const char* kindName(GiftKind kind);
-
-// The kind whose "gift_type" text is name, or nothing.
-std::optional<GiftKind> kindFromName(std::string_view name);
 
 }  // namespace server

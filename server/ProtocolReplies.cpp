@@ -3,6 +3,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "protocol/GiftWire.h"
+
 namespace server {
 
 namespace {
@@ -17,17 +19,17 @@ void writeText(JsonWriter& writer, const char* name, const std::string& value) {
 // {"date": "YYYY-MM-DD", "add_score": n, "gift": null or {...}}
 void writeDay(JsonWriter& writer, const ClaimedDay& day) {
   writer.StartObject();
-  writeText(writer, "date", toText(day.date));
-  writer.Key("add_score");
+  writeText(writer, gift_wire::DATE, toText(day.date));
+  writer.Key(gift_wire::ADD_SCORE);
   writer.Int(day.gift.amount);
-  writer.Key("gift");
+  writer.Key(gift_wire::GIFT);
   if (day.gift.kind == GiftKind::none) {
     writer.Null();
   } else {
     writer.StartObject();
-    writeText(writer, "gift_type", kindName(day.gift.kind));
-    writeText(writer, "image_url", day.gift.picture.empty() ? std::string() : picturePath(day.gift.picture));
-    writeText(writer, "description", day.gift.description);
+    writeText(writer, gift_wire::GIFT_TYPE, kindName(day.gift.kind));
+    writeText(writer, gift_wire::IMAGE_URL, day.gift.picture.empty() ? std::string() : picturePath(day.gift.picture));
+    writeText(writer, gift_wire::DESCRIPTION, day.gift.description);
     writer.EndObject();
   }
   writer.EndObject();
@@ -50,19 +52,19 @@ std::string objectWith(const char* name, WriteValue write) {
 std::string picturePath(const std::string& picture) { return "/pictures/" + picture; }
 
 std::string identityReply(const std::string& udid) {
-  return objectWith("data", [&](JsonWriter& writer) {
+  return objectWith(gift_wire::DATA, [&](JsonWriter& writer) {
     writer.StartObject();
-    writeText(writer, "udid", udid);
+    writeText(writer, gift_wire::UDID, udid);
     writer.EndObject();
   });
 }
 
 std::string noIdentityReply() {
-  return objectWith("data", [](JsonWriter& writer) { writer.Null(); });
+  return objectWith(gift_wire::DATA, [](JsonWriter& writer) { writer.Null(); });
 }
 
 std::string recordsReply(const std::vector<ClaimedDay>& days) {
-  return objectWith("data", [&](JsonWriter& writer) {
+  return objectWith(gift_wire::DATA, [&](JsonWriter& writer) {
     writer.StartArray();
     for (const ClaimedDay& day : days) writeDay(writer, day);
     writer.EndArray();
@@ -70,28 +72,28 @@ std::string recordsReply(const std::vector<ClaimedDay>& days) {
 }
 
 std::string claimReply(const ClaimedDay& day) {
-  return objectWith("data", [&](JsonWriter& writer) { writeDay(writer, day); });
+  return objectWith(gift_wire::DATA, [&](JsonWriter& writer) { writeDay(writer, day); });
 }
 
 std::string refusalReply(const std::string& reason) {
-  return objectWith("response", [&](JsonWriter& writer) {
+  return objectWith(gift_wire::RESPONSE, [&](JsonWriter& writer) {
     writer.String(reason.data(), static_cast<rapidjson::SizeType>(reason.size()));
   });
 }
 
 std::string bannerReply(const std::string& pictureUrl, const std::string& link) {
-  return objectWith("data", [&](JsonWriter& writer) {
+  return objectWith(gift_wire::DATA, [&](JsonWriter& writer) {
     writer.StartArray();
     writer.StartObject();
-    writeText(writer, "image_url", pictureUrl);
-    writeText(writer, "reflink", link);
+    writeText(writer, gift_wire::IMAGE_URL, pictureUrl);
+    writeText(writer, gift_wire::REFLINK, link);
     writer.EndObject();
     writer.EndArray();
   });
 }
 
 std::string emptyListReply() {
-  return objectWith("data", [](JsonWriter& writer) {
+  return objectWith(gift_wire::DATA, [](JsonWriter& writer) {
     writer.StartArray();
     writer.EndArray();
   });

@@ -1,6 +1,6 @@
-#include "server/Gift.h"
+#include "protocol/GiftWire.h"
 
-namespace server {
+namespace gift_wire {
 
 const char* kindName(GiftKind kind) {
   switch (kind) {
@@ -21,4 +21,4 @@ std::optional<GiftKind> kindFromName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace server
+}  // namespace gift_wire
