@@ -2,18 +2,13 @@
 // kept-alive connections on 127.0.0.1, on SQLite with one server process and
 // on PostgreSQL with two. Each run is bounded in requests and in time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "ServerLoad.h"
-
-extern char** environ;
+#include "ServerUnderTest.h"
 
 namespace {
 
@@ -33,46 +28,6 @@ fs::path freshFolder() {
   std::ofstream(fs::path(pattern) / "schedule.json") << R"({"default": {"kind": "icecream", "amount": 100}})";
   return pattern;
 }
-
-// One glacimo-server process on a free port, stopped with SIGTERM at the end.
-class ServerProgram {
- public:
-  ServerProgram(const fs::path& folder, const std::string& database, const std::string& name) {
-    const fs::path ready = folder / (name + ".ready");
-    std::vector<std::string> argv = {GLACIMO_SERVER_PROGRAM, "--listen",     "127.0.0.1:0", "--database", database,
-                                     "--ready-file",         ready.string(), "--threads",   "64"};
-    std::vector<char*> args;
-    for (auto& argument : argv) args.push_back(argument.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (folder / (name + ".log")).string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; i < 500 && pid_ > 0 && port_ <= 0; ++i) {
-      std::string address;
-      if (std::ifstream in(ready); std::getline(in, address) && !address.empty()) {
-        port_ = std::stoi(address.substr(address.rfind(':') + 1));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~ServerProgram() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  ServerProgram(const ServerProgram&) = delete;
-  ServerProgram& operator=(const ServerProgram&) = delete;
-
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = -1;
-};
 
 // Issues kPlayers identities through the servers, 16 connections at a time.
 std::vector<std::string> newPlayers(const std::vector<int>& ports) {
@@ -110,7 +65,7 @@ void runMix(benchmark::State& state, const std::vector<int>& ports) {
 void BM_SqliteOneProcess(benchmark::State& state) {
   const fs::path folder = freshFolder();
   {
-    const ServerProgram server(folder, "gifts.db", "sqlite");
+    const bench::ServerUnderTest server(folder, "gifts.db", "sqlite", {"--threads", "64"});
     runMix(state, {server.port()});
   }
   fs::remove_all(folder);
@@ -128,8 +83,8 @@ void BM_PostgresTwoProcesses(benchmark::State& state) {
   std::getline(std::ifstream(fs::path(stateFolder) / "socket_dir"), socketFolder);
   const std::string database = "postgresql://glacimo@/postgres?host=" + socketFolder;
   {
-    const ServerProgram first(folder, database, "postgres-1");
-    const ServerProgram second(folder, database, "postgres-2");
+    const bench::ServerUnderTest first(folder, database, "postgres-1", {"--threads", "64"});
+    const bench::ServerUnderTest second(folder, database, "postgres-2", {"--threads", "64"});
     runMix(state, {first.port(), second.port()});
   }
   std::system((kClusterScript + " stop " + stateFolder).c_str());

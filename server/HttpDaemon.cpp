@@ -16,15 +16,16 @@ using Clock = RequestDeadlines::Clock;
 
 constexpr std::size_t kMaxLoggedPathBytes = 200;
 // The library keeps a request's line and headers in the connection's memory
-// pool, beside what it needs to read and write; the pool is mapped, so pages
-// an idle connection never touches cost nothing.
-constexpr std::size_t kPoolHeadroomBytes = 8 * 1024;
+// pool, of maxHeaderBytes, beside its own records of them and the reply's
+// head, and refuses a request that does not fit (431, or 414 for the line;
+// within the last hundred bytes or so the reply's head no longer fits either
+// and the connection is closed without one). It zeroes the whole pool after
+// each request, so every kept-alive connection holds all of it.
 
 // One request, from its line to the end of its reply.
 struct RequestRecord {
   std::string path;  // as sent, without the query
   std::string method;
-  std::size_t lineBytes = 0;  // of the address as sent, with the query
   Clock::time_point started;
   bool presented = false;  // whether the handler has seen it
 };
@@ -105,7 +106,6 @@ struct HttpDaemonCallbacks {
     const std::string_view line(uri);
     auto record = std::make_unique<RequestRecord>();
     record->path = loggablePath(line.substr(0, line.find('?')));
-    record->lineBytes = line.size();
     return record.release();
   }
 
@@ -124,7 +124,7 @@ struct HttpDaemonCallbacks {
       ++self.inProgress_;
       if (auto* watch = watchOf(connection)) RequestDeadlines::headersArrived(watch);
       // Refused before its body is read; the library then closes the connection.
-      if (auto refusal = self.refusal(connection, record->lineBytes)) return send(connection, *refusal);
+      if (auto refusal = self.refusal(connection)) return send(connection, *refusal);
       return MHD_YES;
     }
     if (*uploadBytes > 0) {
@@ -193,15 +193,9 @@ bool HttpDaemon::bind() {
   return true;
 }
 
-std::optional<HttpReply> HttpDaemon::refusal(MHD_Connection* connection, std::size_t lineBytes) const {
-  const HttpReply::Headers closing = {{"Connection", "close"}};
-  // The library refuses what does not fit its memory pool; this holds the bound itself.
-  const auto maxBytes = static_cast<std::size_t>(settings_.maxHeaderBytes);
-  if (lineBytes > maxBytes) return HttpReply{414, closing, "", std::nullopt};
-  const MHD_ConnectionInfo* size = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
-  if (size && size->header_size > maxBytes) return HttpReply{431, closing, "", std::nullopt};
-  if (bodyLargerThan(connection, kMaxBodyBytes)) return HttpReply{413, closing, "", std::nullopt};
-  return std::nullopt;
+std::optional<HttpReply> HttpDaemon::refusal(MHD_Connection* connection) const {
+  if (!bodyLargerThan(connection, kMaxBodyBytes)) return std::nullopt;
+  return HttpReply{413, {{"Connection", "close"}}, "", std::nullopt};
 }
 
 HttpReply HttpDaemon::answer(MHD_Connection* connection, const char* url, const char* method) {
@@ -242,7 +236,7 @@ bool HttpDaemon::run(const Handler& handler) {
       MHD_OPTION_CONNECTION_LIMIT, toUnsigned(settings_.maxConnections),
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, toUnsigned(settings_.maxConnectionsPerAddress),
       MHD_OPTION_CONNECTION_TIMEOUT, toUnsigned(settings_.idleSeconds),
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<std::size_t>(settings_.maxHeaderBytes) + kPoolHeadroomBytes,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<std::size_t>(settings_.maxHeaderBytes),
       MHD_OPTION_NOTIFY_CONNECTION, &HttpDaemonCallbacks::onConnection, this,
       MHD_OPTION_NOTIFY_COMPLETED, &HttpDaemonCallbacks::onCompleted, this,
       MHD_OPTION_URI_LOG_CALLBACK, &HttpDaemonCallbacks::onRequestLine, this,

@@ -54,8 +54,8 @@ class HttpDaemon {
  private:
   friend struct HttpDaemonCallbacks;
 
-  // The refusal of a request whose line (of lineBytes), headers or body are too large; nothing when it is not.
-  std::optional<HttpReply> refusal(MHD_Connection* connection, std::size_t lineBytes) const;
+  // The refusal of a request whose body is too large; nothing when it is not.
+  std::optional<HttpReply> refusal(MHD_Connection* connection) const;
   // The handler's reply to the request on connection.
   HttpReply answer(MHD_Connection* connection, const char* url, const char* method);
   // Waits for stop(), cutting off overdue requests meanwhile.

@@ -12,7 +12,7 @@ struct HttpSettings {
   int threads = 16;
   // A request's line and headers arrive whole within this time of its first byte.
   int requestSeconds = 10;
-  // The largest request line and headers together; more is answered 431 (or 414) and the connection closed.
+  // The memory a connection has for a request's line and headers; what does not fit is answered 431 (or 414).
   int maxHeaderBytes = 16 * 1024;
   // A connection that sends and receives nothing this long is closed, kept alive or not.
   int idleSeconds = 30;

@@ -231,9 +231,10 @@ pictures as files.
   --request-timeout S    a request's line and headers must arrive whole within
                          S seconds of its first byte, however they are paced,
                          or the connection is closed (default 10)
-  --max-header-bytes N   the largest request line and headers together, 1024
-                         to 1048576 bytes (default 16384); larger ones are
-                         answered 431 (or 414) and the connection closed
+  --max-header-bytes N   the memory a connection has for a request's line and
+                         headers, 1024 to 1048576 bytes (default 16384); what
+                         does not fit is answered 431 (or 414) and the
+                         connection closed
   --idle-timeout S       a connection that sends and receives nothing for S
                          seconds is closed, kept alive or not (default 30)
   --max-connections N    connections open at once (default 10000); beyond it

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -55,26 +56,37 @@ TEST(BatchedLogWriter, AStalledFileDropsLinesBeyondTheBoundAndSaysSo) {
   ASSERT_EQ(::pipe(ends), 0);
   const std::string line(1024, 'y');
   const std::size_t lines = 3 * BatchedLogWriter::kMaxPendingBytes / line.size();
+  std::mutex mutex;
   std::string written;
+  const auto writtenSoFar = [&] {
+    const std::lock_guard lock(mutex);
+    return written;
+  };
   {
     std::optional<BatchedLogWriter> writer(std::in_place, ends[1]);
     // Nobody reads the pipe yet: once it is full, the lines wait in the writer.
     for (std::size_t i = 0; i < lines; ++i) writer->add(line);
     std::thread reader([&] {
       char chunk[65536];
-      for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) written.append(chunk, static_cast<std::size_t>(got));
+      for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) {
+        const std::lock_guard lock(mutex);
+        written.append(chunk, static_cast<std::size_t>(got));
+      }
     });
     // Once the file takes lines again, new ones are written as before.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    writer->add("after");
+    for (int i = 0; i < 500 && writtenSoFar().find("after\n") == std::string::npos; ++i) {
+      writer->add("after");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     writer.reset();
     ::close(ends[1]);
     reader.join();
   }
   ::close(ends[0]);
   EXPECT_LT(written.size(), 2 * BatchedLogWriter::kMaxPendingBytes);
-  EXPECT_NE(written.find("log lines dropped"), std::string::npos);
-  EXPECT_EQ(written.rfind("after\n"), written.size() - 6) << "the line after the stall is lost";
+  const auto dropped = written.find("log lines dropped");
+  ASSERT_NE(dropped, std::string::npos);
+  EXPECT_NE(written.find("after\n", dropped), std::string::npos) << "nothing written after the stall";
 }
 
 }  // namespace

@@ -211,6 +211,12 @@ TEST_F(HttpTest, OversizedRequestsAreRefused) {
   const auto uri = client_->Get("/api/v1/records.json?month_offset=0&udid=" + std::string(20000, 'a'));
   ASSERT_TRUE(uri);
   EXPECT_EQ(uri->status, 414);
+  const auto large = client_->Get("/api/v1/ads.json", {{"X-Pad", std::string(12000, 'a')}});
+  ASSERT_TRUE(large);
+  EXPECT_EQ(large->status, 200) << "12 KB of headers are within the 16 KiB bound";
+  const auto headers = client_->Get("/api/v1/ads.json", {{"X-Pad", std::string(20000, 'a')}});
+  ASSERT_TRUE(headers);
+  EXPECT_EQ(headers->status, 431);
   // The server still answers afterwards.
   const auto ads = client_->Get("/api/v1/ads.json");
   ASSERT_TRUE(ads);
