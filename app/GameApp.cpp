@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/DisplayChoice.h"
 #include "app/GameArt.h"
 #include "app/HelloWorld.h"
 #include "app/SplashScene.h"
@@ -12,20 +13,6 @@ namespace {
 
 // The game's name, the title of its view and so of its window.
 constexpr const char* kGameName = "Glacimo Factory";
-
-// The art is drawn at 4 pixels per design point ("xhd") and reduced to 8/3
-// ("hd") and 1 ("sd"); the sharpest folder that a screen's size calls for is
-// searched first, and its density makes every picture its designed size in points.
-struct DisplayChoice {
-  double contentScale;
-  std::vector<std::string> folders;
-};
-
-DisplayChoice chooseDisplay(float width, float height) {
-  if (width >= 1440 || height >= 1440) return {4.0, {"xhd", "hd", "sd"}};
-  if (width >= 960 || height >= 960) return {8.0 / 3, {"hd", "sd"}};
-  return {1.0, {"sd"}};
-}
 
 // Every screen lays out the same 320 x 480 design; of it, the 270 x 480 points
 // that a 9:16 phone shows stay visible on any shape of screen.

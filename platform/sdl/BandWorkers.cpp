@@ -33,7 +33,8 @@ BandWorkers::~BandWorkers() {
     stopping_ = true;
   }
   jobPosted_.notify_all();
-  // threads_, the last member, joins every thread before the rest goes.
+  // Every thread ends before the rest goes.
+  for (std::thread& thread : threads_) thread.join();
 }
 
 int BandWorkers::defaultCount() {

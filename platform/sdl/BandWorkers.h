@@ -46,7 +46,7 @@ class BandWorkers {
   // wakes late for a finished job takes nothing from the next one.
   std::atomic<std::uint64_t> next_{0};
   std::atomic<int> finished_{0};
-  std::vector<std::jthread> threads_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace platform

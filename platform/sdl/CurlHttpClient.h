@@ -10,16 +10,9 @@
 
 #include "platform/sdl/MainThreadQueue.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/HttpLimits.h"
 
 namespace platform {
-
-// How far one request may go before it fails.
-struct HttpLimits {
-  std::chrono::milliseconds connect = std::chrono::seconds(10);  // to reach the server
-  std::chrono::milliseconds whole = std::chrono::seconds(30);    // for the whole request
-  std::size_t maxBody = 1024 * 1024;                             // bytes of a reply body
-  long maxRedirects = 3;
-};
 
 // HTTP GET over libcurl. Requests run on a few worker threads, so one slow
 // server does not hold up the rest; their completions wait until the frame

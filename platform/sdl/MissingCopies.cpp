@@ -23,7 +23,7 @@ void MissingCopies::make() {
     const Texture* texture = wanted_.front().texture;
     const auto others = std::stable_partition(wanted_.begin(), wanted_.end(),
                                               [texture](const Wanted& wanted) { return wanted.texture == texture; });
-    makeFromOnePicture({wanted_.begin(), others});
+    makeFromOnePicture(std::span<const Wanted>(wanted_.data(), static_cast<std::size_t>(others - wanted_.begin())));
     wanted_.erase(wanted_.begin(), others);
   }
 }

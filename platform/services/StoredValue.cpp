@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -37,14 +39,28 @@ bool isWord(const std::string& text, const char* word) {
   return text.size() == std::char_traits<char>::length(word) && strcasecmp(text.c_str(), word) == 0;
 }
 
+// The shortest text that reads back as real.
+std::string shortestText(double real) {
+  std::array<char, 32> buffer{};  // the shortest form of any double fits in 24
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+  // The browser build's C++ library (Emscripten's) has no to_chars for reals: the fewest digits that read back.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, real);
+    if (std::strtod(buffer.data(), nullptr) == real) break;
+  }
+  return buffer.data();
+#else
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), real);
+  return std::string(buffer.data(), result.ptr);
+#endif
+}
+
 }  // namespace
 
 std::string storedText(const StoredValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   if (const int* integer = std::get_if<int>(&value)) return std::to_string(*integer);
-  std::array<char, 32> buffer{};  // the shortest form of any double fits in 24
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<double>(value));
-  return std::string(buffer.data(), result.ptr);
+  return shortestText(std::get<double>(value));
 }
 
 std::optional<StoredInteger> storedInteger(const StoredValue& value) {
