@@ -1,0 +1,42 @@
+#include "platform/web/CanvasWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Stage.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+CanvasWindow::CanvasWindow(Size frame) {
+  // A tap is a touch, never a mouse click as well.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
+  const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
+  window_.reset(SDL_CreateWindow("Glacimo Factory", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0));
+  if (!window_) {
+    log("cannot draw on the page's canvas: %s", SDL_GetError());
+    return;
+  }
+  renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer_) renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    log("cannot draw on the page's canvas: %s", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log("drawing with SDL's %s renderer", info.name);
+}
+
+void CanvasWindow::draw(Stage& stage) {
+  if (!renderer_ || !stage.view()) return;
+  SdlRenderer renderer(renderer_, *stage.view(), 1, &pictures_);
+  renderer.clear({0, 0, 0, 255});
+  stage.render(renderer);
+  SDL_RenderPresent(renderer_.get());
+  pictures_.endFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Geometry.h"
+#include "platform/sdl/DrawnPictures.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform {
+
+class Stage;
+
+// The page's canvas as the game's window: an SDL window whose canvas holds
+// the frame at one pixel per device pixel (the page scales it to the screen
+// in CSS), the WebGL renderer drawing into it, and what that renderer keeps
+// of the pictures.
+class CanvasWindow {
+ public:
+  // Sizes the canvas to frame device pixels; ok() is false, with a log line, when SDL could not.
+  explicit CanvasWindow(Size frame);
+  bool ok() const { return renderer_ != nullptr; }
+
+  // Clears the canvas and draws the stage's running scene through its view.
+  void draw(Stage& stage);
+
+ private:
+  WindowPtr window_;
+  SharedRenderer renderer_;
+  // After the renderer, so the uploads it kept go while the renderer is there.
+  DrawnPictures pictures_;
+};
+
+}  // namespace platform

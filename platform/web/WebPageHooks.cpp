@@ -1,0 +1,55 @@
+// What the page asks of the running game: the save's value of a key and the
+// running scene, which the browser tests read instead of pixels, and where a
+// design point lies on the canvas, where they tap.
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Stage.h"
+#include "platform/core/View.h"
+#include "platform/sdl/SceneDump.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/web/IndexedDbStore.h"
+#include "platform/web/WebRunner.h"
+
+namespace {
+
+// The last answer, alive until the next call: the page copies it out at once.
+const char* answer(std::string text) {
+  static std::string kept;
+  kept = std::move(text);
+  return kept.c_str();
+}
+
+}  // namespace
+
+// The store's text of key; "" when the game is not running or the key has no entry.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_store_value(const char* key) {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  if (!runner || !key) return answer("");
+  return answer(static_cast<platform::KeyValueStore&>(runner->store()).getString(key));
+}
+
+// The running scene as JSON (see SceneDump.h); "null" before it runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_scene() {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  platform::Scene* scene = runner ? runner->stage().runningScene() : nullptr;
+  if (!scene) return answer("null");
+  platform::Stage& stage = runner->stage();
+  return answer(platform::sceneToJson(*scene, {stage.visibleOrigin(), stage.visibleSize()}));
+}
+
+// The canvas pixel of a design point, as "x y".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_design_to_canvas(float x, float y) {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  if (!runner || !runner->stage().view()) return answer("");
+  const platform::Vec2 pixel = runner->stage().view()->worldToFramePixel({x, y});
+  return answer(std::to_string(pixel.x) + " " + std::to_string(pixel.y));
+}
+
+// Animation frames drawn so far.
+extern "C" EMSCRIPTEN_KEEPALIVE long glacimo_frames_drawn() {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  return runner ? runner->framesDrawn() : 0;
+}

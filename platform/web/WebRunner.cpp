@@ -1,0 +1,171 @@
+#include "platform/web/WebRunner.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <random>
+
+#include "platform/core/Application.h"
+#include "platform/core/Stage.h"
+#include "platform/core/View.h"
+#include "platform/sdl/BrowserUrlOpener.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/TouchInput.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/text/TtfTextShaper.h"
+#include "platform/web/CanvasWindow.h"
+#include "platform/web/FetchHttpClient.h"
+#include "platform/web/IndexedDbStore.h"
+#include "platform/web/WebFacebookShare.h"
+#include "platform/web/WebHost.h"
+#include "platform/web/WebMessageBox.h"
+#include "platform/web/WebShare.h"
+
+namespace platform {
+
+namespace {
+
+// A frame that took longer than this (a stall, a tab brought back) counts as this long.
+constexpr double kLongestFrame = 0.25;
+constexpr const char* kGameName = "Glacimo Factory";
+
+WebRunner* current = nullptr;
+
+EM_JS(int, glacimoFrameWidth, (), { return GlacimoPage.frame().width; });
+EM_JS(int, glacimoFrameHeight, (), { return GlacimoPage.frame().height; });
+// False when the browser refused the new tab (a pop-up blocker).
+EM_JS(bool, glacimoOpenLink, (const char* url), { return GlacimoPage.openLink(UTF8ToString(url)); });
+EM_JS(void, glacimoGameStarted, (), { GlacimoPage.gameStarted(); });
+EM_JS(void, glacimoFlushStore, (), { GlacimoPage.store.flush(); });
+
+}  // namespace
+
+WebRunner::WebRunner(std::string siteUrl, SaveSchema schema)
+    : siteUrl_(std::move(siteUrl)), schema_(std::move(schema)), session_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
+
+WebRunner::~WebRunner() {
+  if (current == this) current = nullptr;
+  emscripten_cancel_main_loop();
+  // The scene may still play or stop sounds and touch the store while it goes.
+  stage_.reset();
+  application_.reset();
+  textShaper_.reset();
+}
+
+WebRunner* WebRunner::running() { return current; }
+
+Size WebRunner::pageFrame() {
+  return {static_cast<float>(std::max(1, glacimoFrameWidth())), static_cast<float>(std::max(1, glacimoFrameHeight()))};
+}
+
+bool WebRunner::launch(std::unique_ptr<Application> application, const std::string& fontPath,
+                       const std::string& artRoot) {
+  textShaper_ = std::make_unique<TtfTextShaper>(FontLocation{fontPath, 0});
+  if (const auto problem = textShaper_->openProblem()) {
+    log("font: the game's font %s cannot be used: %s", fontPath.c_str(), problem->c_str());
+    return false;
+  }
+  if (!session_.ok()) return false;
+  frame_ = pageFrame();
+  window_ = std::make_unique<CanvasWindow>(frame_);
+  if (!window_->ok()) return false;
+
+  store_ = std::make_unique<IndexedDbStore>(schema_);
+  audio_ = openAudioOrSilence();
+  http_ = std::make_unique<FetchHttpClient>();
+  urlOpener_ = std::make_unique<BrowserUrlOpener>([](const std::string& url) {
+    if (glacimoOpenLink(url.c_str())) return true;
+    log("the browser did not open %s in a new tab", url.c_str());
+    return false;
+  });
+  shareSheet_ = std::make_unique<WebShare>(kGameName, siteUrl_);
+  messageBox_ = std::make_unique<WebMessageBox>();
+  host_ = std::make_unique<WebHost>(*shareSheet_, *urlOpener_, siteUrl_);
+  facebook_ = std::make_unique<WebFacebookShare>(*shareSheet_, *urlOpener_, mainQueue_, siteUrl_);
+  random_.seed(std::random_device{}());
+  installed_ = std::make_unique<InstalledServices>(ServiceSet{.audio = audio_.get(),
+                                                                .store = store_.get(),
+                                                                .http = http_.get(),
+                                                                .urlOpener = urlOpener_.get(),
+                                                                .facebook = facebook_.get(),
+                                                                .host = host_.get(),
+                                                                .messageBox = messageBox_.get(),
+                                                                .clock = &clock_,
+                                                                .random = &random_});
+
+  stage_ = std::make_unique<Stage>(textureLoader_, *textShaper_);
+  stage_->resources().setRoot(artRoot);
+  const Size frame = frame_;
+  stage_->setViewFactory([frame](const std::string& title) { return std::make_unique<View>(title, frame); });
+  application_ = std::move(application);
+  if (application_->applicationDidFinishLaunching() == LaunchResult::MissingArt) return false;
+  if (!stage_->view()) stage_->setView(stage_->createView(kGameName));
+
+  current = this;
+  lastFrameTime_ = emscripten_get_now() / 1000;
+  // The browser's animation frames: none while the page is hidden.
+  emscripten_set_main_loop_arg(frameCallback, this, 0, false);
+  glacimoGameStarted();
+  return true;
+}
+
+void WebRunner::frameCallback(void* runner) { static_cast<WebRunner*>(runner)->frame(); }
+
+void WebRunner::frame() {
+  const double now = emscripten_get_now() / 1000;
+  const double dt = std::clamp(now - lastFrameTime_, 0.0, kLongestFrame);
+  lastFrameTime_ = now;
+  for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
+  mainQueue_.drain();
+  http_->deliverCompletions();
+  if (background_) return;
+  if (stage_->isAnimating()) stage_->stepFrame(static_cast<float>(dt));
+  window_->draw(*stage_);
+  ++framesDrawn_;
+}
+
+void WebRunner::handleEvent(const SDL_Event& event) {
+  if (!stage_->view()) return;
+  const auto signal = touchSignalFor(event, frame_, frame_);
+  if (!signal || background_) return;
+  const Vec2 world = stage_->view()->framePixelToWorld(signal->framePixel);
+  TouchDispatcher& touches = stage_->touches();
+  switch (signal->phase) {
+    case TouchPhase::Began: touches.touchBegan(signal->id, world); return;
+    case TouchPhase::Moved: touches.touchMoved(signal->id, world); return;
+    case TouchPhase::Ended: touches.touchEnded(signal->id, world); return;
+    case TouchPhase::Cancelled: touches.touchCancelled(signal->id, world); return;
+  }
+}
+
+void WebRunner::enterBackground() {
+  if (background_ || !application_) return;
+  background_ = true;
+  log("the game goes to the background");
+  stage_->touches().cancelActiveTouch();
+  application_->applicationDidEnterBackground();
+  glacimoFlushStore();
+}
+
+void WebRunner::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  log("the game comes back to the foreground");
+  application_->applicationWillEnterForeground();
+  // The hidden time is no frame's time.
+  lastFrameTime_ = emscripten_get_now() / 1000;
+}
+
+}  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void glacimo_page_visibility(int hidden) {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  if (!runner) return;
+  if (hidden) {
+    runner->enterBackground();
+  } else {
+    runner->enterForeground();
+  }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/sdl/MainThreadQueue.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlTextureLoader.h"
+#include "platform/services/SaveSchema.h"
+#include "platform/services/SeededRandom.h"
+#include "platform/services/SystemClock.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class Application;
+class Audio;
+class BrowserUrlOpener;
+class CanvasWindow;
+class FetchHttpClient;
+class IndexedDbStore;
+class InstalledServices;
+class Stage;
+class TtfTextShaper;
+class WebFacebookShare;
+class WebHost;
+class WebMessageBox;
+class WebShare;
+
+// Runs the game in the page: the canvas, the sound, the save in IndexedDB,
+// fetch, the share sheet and the stage, installed as the game's services,
+// and a frame on each of the browser's animation frames. The page hidden
+// sends the game to the background (the browser then gives no frames) and
+// shown again brings it back, as minimising does on the desktop.
+class WebRunner {
+ public:
+  // siteUrl is the game's site, which shares link to; schema the game's saved entries.
+  WebRunner(std::string siteUrl, SaveSchema schema);
+  ~WebRunner();
+  WebRunner(const WebRunner&) = delete;
+  WebRunner& operator=(const WebRunner&) = delete;
+
+  // The canvas's size in device pixels when the page loaded, the game's frame.
+  static Size pageFrame();
+
+  // Opens the font (fontPath, which the page wrote), the canvas, the sound and the store, launches the
+  // application on art under artRoot and starts the frames; false, logged, when any of it fails.
+  bool launch(std::unique_ptr<Application> application, const std::string& fontPath, const std::string& artRoot);
+
+  // The lifecycle calls of the page hidden and shown again; repeated calls do nothing.
+  void enterBackground();
+  void enterForeground();
+
+  Stage& stage() { return *stage_; }
+  IndexedDbStore& store() { return *store_; }
+  // Animation frames the game has drawn.
+  long framesDrawn() const { return framesDrawn_; }
+
+  // The runner the page's calls reach; null before launch and after the runner goes.
+  static WebRunner* running();
+
+ private:
+  static void frameCallback(void* runner);
+  void frame();
+  void handleEvent(const SDL_Event& event);
+
+  std::string siteUrl_;
+  SaveSchema schema_;
+  Size frame_;
+  SdlSession session_;
+  std::unique_ptr<CanvasWindow> window_;
+  SystemClock clock_;
+  SeededRandom random_;
+  MainThreadQueue mainQueue_;
+  std::unique_ptr<IndexedDbStore> store_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<FetchHttpClient> http_;
+  std::unique_ptr<BrowserUrlOpener> urlOpener_;
+  std::unique_ptr<WebShare> shareSheet_;
+  std::unique_ptr<WebMessageBox> messageBox_;
+  std::unique_ptr<WebHost> host_;
+  std::unique_ptr<WebFacebookShare> facebook_;
+  // After the services, so the registry lets go of them before they are destroyed.
+  std::unique_ptr<InstalledServices> installed_;
+
+  SdlTextureLoader textureLoader_;
+  std::unique_ptr<TtfTextShaper> textShaper_;
+  std::unique_ptr<Stage> stage_;
+  std::unique_ptr<Application> application_;
+
+  double lastFrameTime_ = 0;
+  long framesDrawn_ = 0;
+  bool background_ = false;
+};
+
+}  // namespace platform

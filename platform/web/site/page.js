@@ -1,0 +1,463 @@
+// The page around the game: it reads the settings, the save and the font
+// before the game starts, fetches the art pack the game asks for, and gives
+// the game the browser's storage, fetch, share sheet, new tabs and lifecycle.
+// The game (glacimo.js, glacimo.wasm) reaches all of it through GlacimoPage.
+'use strict';
+
+const GlacimoPage = (() => {
+  const DATABASE = 'glacimo';
+  const ENTRIES = 'entries';
+  const DAMAGED = 'damaged';
+  const FONT_PATH = '/font/glacimo.otf';
+  const ART_ROOT = '/art';
+  // A picked save file larger than this is no save of the game's.
+  const MAX_IMPORT_BYTES = 1024 * 1024;
+
+  let settings = {};
+  let frameSize = null;
+  // The lifecycle reaches the game once it runs; gameStarted tells it the page's state then.
+  let gameRunning = false;
+  const loggedOnce = new Set();
+
+  function logOnce(key, ...line) {
+    if (loggedOnce.has(key)) return;
+    loggedOnce.add(key);
+    console.warn(...line);
+  }
+
+  function requestDone(request) {
+    return new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+
+  function transactionDone(transaction) {
+    return new Promise((resolve, reject) => {
+      transaction.oncomplete = () => resolve();
+      transaction.onerror = () => reject(transaction.error);
+      transaction.onabort = () => reject(transaction.error || new Error('aborted'));
+    });
+  }
+
+  // The save: every entry is read before the game starts; each write of the
+  // game is one IndexedDB transaction, and one the browser refused is sent
+  // again with the next.
+  const store = {
+    db: null,
+    entries: new Map(),
+    unsent: new Map(),
+    unsentDamaged: [],
+    inFlight: 0,
+    settledWaiters: [],
+    // Set once an imported save replaces this one: the running game's writes then go nowhere.
+    closed: false,
+
+    async open() {
+      try {
+        this.db = await new Promise((resolve, reject) => {
+          const request = indexedDB.open(DATABASE, 1);
+          request.onupgradeneeded = () => {
+            request.result.createObjectStore(ENTRIES);
+            request.result.createObjectStore(DAMAGED, { autoIncrement: true });
+          };
+          request.onsuccess = () => resolve(request.result);
+          request.onerror = () => reject(request.error);
+          request.onblocked = () => reject(new Error('another tab holds an older version of the save'));
+        });
+        const transaction = this.db.transaction(ENTRIES, 'readonly');
+        const objects = transaction.objectStore(ENTRIES);
+        const [keys, values] = await Promise.all([requestDone(objects.getAllKeys()), requestDone(objects.getAll())]);
+        keys.forEach((key, i) => this.entries.set(String(key), values[i]));
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      } catch (error) {
+        console.error('the browser storage cannot be opened:', error);
+        this.db = null;
+      }
+    },
+
+    entriesJson() {
+      return this.db ? JSON.stringify(Object.fromEntries(this.entries)) : 'null';
+    },
+
+    write(batchJson) {
+      if (this.closed) return;
+      const batch = JSON.parse(batchJson);
+      for (const [key, value] of Object.entries(batch.entries)) {
+        this.entries.set(key, value);
+        this.unsent.set(key, value);
+      }
+      this.unsentDamaged.push(...batch.damaged);
+      this.send();
+    },
+
+    send() {
+      if (!this.db || (this.unsent.size === 0 && this.unsentDamaged.length === 0)) return;
+      const entries = this.unsent;
+      const damaged = this.unsentDamaged;
+      this.unsent = new Map();
+      this.unsentDamaged = [];
+      let transaction;
+      try {
+        transaction = this.db.transaction([ENTRIES, DAMAGED], 'readwrite');
+        const objects = transaction.objectStore(ENTRIES);
+        for (const [key, value] of entries) objects.put(value, key);
+        const kept = transaction.objectStore(DAMAGED);
+        const when = new Date().toISOString();
+        for (const [key, value] of damaged) kept.add({ key, value, when });
+        if (transaction.commit) transaction.commit();
+      } catch (error) {
+        this.keepUnsent(entries, damaged, error);
+        return;
+      }
+      this.inFlight += 1;
+      transactionDone(transaction)
+        .catch((error) => this.keepUnsent(entries, damaged, error))
+        .finally(() => {
+          this.inFlight -= 1;
+          if (this.inFlight === 0) this.settledWaiters.splice(0).forEach((resolve) => resolve());
+        });
+    },
+
+    keepUnsent(entries, damaged, error) {
+      logOnce('store-write', 'the browser did not save a change; it is sent again with the next:', error);
+      // Newer values sent since stay newer.
+      for (const [key, value] of entries) if (!this.unsent.has(key)) this.unsent.set(key, value);
+      this.unsentDamaged.unshift(...damaged);
+    },
+
+    flush() {
+      this.send();
+    },
+
+    // Resolves once every write sent so far has been committed or refused.
+    settled() {
+      if (this.inFlight === 0) return Promise.resolve();
+      return new Promise((resolve) => this.settledWaiters.push(resolve));
+    },
+
+    setAside(reason) {
+      if (!this.db) return;
+      const transaction = this.db.transaction([ENTRIES, DAMAGED], 'readwrite');
+      transaction.objectStore(DAMAGED).add({ save: Object.fromEntries(this.entries), reason, when: new Date().toISOString() });
+      transaction.objectStore(ENTRIES).clear();
+      this.entries.clear();
+    },
+
+    // Replaces the whole save in one transaction, then nothing of the running game is written.
+    async replace(entries) {
+      this.closed = true;
+      await this.settled();
+      const transaction = this.db.transaction([ENTRIES, DAMAGED], 'readwrite');
+      transaction.objectStore(DAMAGED).add({ save: Object.fromEntries(this.entries), reason: 'replaced by an imported save',
+                                             when: new Date().toISOString() });
+      const objects = transaction.objectStore(ENTRIES);
+      objects.clear();
+      for (const [key, value] of Object.entries(entries)) objects.put(value, key);
+      await transactionDone(transaction);
+    },
+
+    // The value of key as committed in IndexedDB (undefined when none), read anew.
+    async durableValue(key) {
+      const transaction = this.db.transaction(ENTRIES, 'readonly');
+      return requestDone(transaction.objectStore(ENTRIES).get(key));
+    },
+  };
+
+  // fetch with the desktop client's limits; its answer reaches the game's frame loop.
+  const http = {
+    requests: new Map(),
+
+    get(id, url, wholeMilliseconds, maxBody) {
+      const controller = new AbortController();
+      const timer = setTimeout(() => controller.abort(), wholeMilliseconds);
+      this.requests.set(id, controller);
+      this.fetchBounded(url, controller.signal, maxBody)
+        .then((body) => this.finish(id, body.ok, body.bytes))
+        .catch((error) => {
+          console.warn('request ' + url + ' failed: ' + (error && error.message ? error.message : error));
+          this.finish(id, false, null);
+        })
+        .finally(() => clearTimeout(timer));
+    },
+
+    async fetchBounded(url, signal, maxBody) {
+      const response = await fetch(url, { signal, redirect: 'follow', credentials: 'omit', cache: 'no-store' });
+      const landed = new URL(response.url || url);
+      if (landed.protocol !== 'http:' && landed.protocol !== 'https:') throw new Error('redirected off the web');
+      const declared = Number(response.headers.get('Content-Length'));
+      if (declared > maxBody) throw new Error('the reply is larger than its limit');
+      const reader = response.body.getReader();
+      const parts = [];
+      let size = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        size += value.length;
+        if (size > maxBody) {
+          reader.cancel();
+          throw new Error('the reply is larger than its limit');
+        }
+        parts.push(value);
+      }
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const part of parts) {
+        bytes.set(part, at);
+        at += part.length;
+      }
+      return { ok: response.ok, bytes };
+    },
+
+    finish(id, ok, bytes) {
+      if (!this.requests.delete(id)) return;
+      const size = bytes ? bytes.length : 0;
+      const pointer = bytes ? Module._malloc(Math.max(1, size)) : 0;
+      if (bytes) Module.HEAPU8.set(bytes, pointer);
+      try {
+        Module._glacimo_http_finished(id, ok ? 1 : 0, pointer, size);
+      } finally {
+        if (pointer) Module._free(pointer);
+      }
+    },
+
+    abandonAll() {
+      for (const controller of this.requests.values()) controller.abort();
+      this.requests.clear();
+    },
+  };
+
+  function packFiles(buffer) {
+    const view = new DataView(buffer);
+    const headerSize = view.getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headerSize)));
+    const start = 4 + headerSize;
+    return index.map((file) => ({ name: file.name, bytes: new Uint8Array(buffer, start + file.offset, file.size) }));
+  }
+
+  async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': ' + response.status);
+    return response.arrayBuffer();
+  }
+
+  function writeFiles(folder, files) {
+    for (const file of files) {
+      const path = folder + '/' + file.name;
+      Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      Module.FS.writeFile(path, file.bytes);
+    }
+  }
+
+  function keepForOffline(name) {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.ready.then((registration) => registration.active.postMessage({ keep: name })).catch(() => {});
+  }
+
+  function showLoading(text) {
+    document.getElementById('loading-text').textContent = text;
+  }
+
+  // The canvas keeps the frame's shape: a turned or resized window shows it whole, centred.
+  function fitCanvas() {
+    if (!frameSize) return;
+    const canvas = document.getElementById('canvas');
+    const scale = Math.min(window.innerWidth / frameSize.cssWidth, window.innerHeight / frameSize.cssHeight);
+    canvas.style.width = frameSize.cssWidth * scale + 'px';
+    canvas.style.height = frameSize.cssHeight * scale + 'px';
+  }
+
+  function wireLifecycle() {
+    const report = (hidden) => {
+      if (gameRunning) Module._glacimo_page_visibility(hidden ? 1 : 0);
+    };
+    document.addEventListener('visibilitychange', () => report(document.visibilityState === 'hidden'));
+    window.addEventListener('pagehide', () => report(true));
+    window.addEventListener('pageshow', () => report(document.visibilityState === 'hidden'));
+    window.addEventListener('resize', fitCanvas);
+    window.addEventListener('orientationchange', fitCanvas);
+  }
+
+  function downloadSave() {
+    const file = { game: 'Glacimo Factory', saved: new Date().toISOString(), entries: Object.fromEntries(store.entries) };
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([JSON.stringify(file, null, 1)], { type: 'application/json' }));
+    link.download = 'glacimo-save-' + file.saved.slice(0, 10) + '.json';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // The problem with a picked save file, or '' when it can replace the save.
+  function importProblem(text) {
+    let file;
+    try {
+      file = JSON.parse(text);
+    } catch (error) {
+      return 'the file is not a saved game';
+    }
+    if (!file || typeof file !== 'object' || file.game !== 'Glacimo Factory' || !file.entries || typeof file.entries !== 'object') {
+      return 'the file is not a saved game of Glacimo Factory';
+    }
+    return Module.ccall('glacimo_import_problem', 'string', ['string'], [JSON.stringify(file.entries)]);
+  }
+
+  async function importSave(picked) {
+    if (picked.size > MAX_IMPORT_BYTES) {
+      window.alert('無法匯入存檔：the file is too large to be a saved game');
+      return;
+    }
+    const text = await picked.text();
+    const problem = importProblem(text);
+    if (problem) {
+      window.alert('無法匯入存檔：' + problem);
+      return;
+    }
+    if (!window.confirm('匯入的存檔會取代目前的進度。確定嗎？')) return;
+    await store.replace(JSON.parse(text).entries);
+    window.location.reload();
+  }
+
+  function wireSaveButtons() {
+    const input = document.getElementById('save-file');
+    document.getElementById('save-export').addEventListener('click', downloadSave);
+    document.getElementById('save-import').addEventListener('click', () => input.click());
+    input.addEventListener('change', () => {
+      if (input.files.length > 0) importSave(input.files[0]).catch((error) => window.alert('無法匯入存檔：' + error));
+      input.value = '';
+    });
+  }
+
+  async function prepare() {
+    showLoading('Glacimo Factory 載入中…');
+    const [config, font] = await Promise.all([
+      fetch('config.json', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : {})).catch(() => ({})),
+      fetchBytes('font/glacimo.otf'),
+      store.open(),
+    ]);
+    settings = config && typeof config === 'object' ? config : {};
+    Module.FS.mkdirTree(FONT_PATH.slice(0, FONT_PATH.lastIndexOf('/')));
+    Module.FS.writeFile(FONT_PATH, new Uint8Array(font));
+  }
+
+  const page = {
+    store,
+    http,
+
+    // The frame the game lays out on: the page's size in device pixels when it loaded.
+    frame() {
+      if (!frameSize) {
+        const ratio = window.devicePixelRatio || 1;
+        const cssWidth = window.innerWidth;
+        const cssHeight = window.innerHeight;
+        frameSize = { width: Math.round(cssWidth * ratio), height: Math.round(cssHeight * ratio), cssWidth, cssHeight };
+        fitCanvas();
+      }
+      return frameSize;
+    },
+
+    setting(name) {
+      return Object.prototype.hasOwnProperty.call(settings, name) ? settings[name] : undefined;
+    },
+
+    fetchArt(folder) {
+      Promise.all([fetchBytes('art-' + folder + '.pack'), fetchBytes('sound.pack')])
+        .then(([art, sound]) => {
+          writeFiles(ART_ROOT + '/' + folder, packFiles(art));
+          writeFiles(ART_ROOT + '/' + folder, packFiles(sound));
+          Module._glacimo_art_fetched(1);
+          keepForOffline('art-' + folder + '.pack');
+        })
+        .catch((error) => {
+          console.error('the art pack ' + folder + ' could not be loaded:', error);
+          Module._glacimo_art_fetched(0);
+        });
+    },
+
+    gameStarted() {
+      gameRunning = true;
+      document.body.classList.add('playing');
+      fitCanvas();
+      if (document.visibilityState === 'hidden') Module._glacimo_page_visibility(1);
+    },
+
+    startFailed(why) {
+      showLoading('Glacimo Factory 無法啟動：' + why);
+    },
+
+    openLink(url) {
+      const opened = window.open(url, '_blank');
+      if (!opened) return false;
+      opened.opener = null;
+      return true;
+    },
+
+    share(id, title, url) {
+      if (!navigator.share) return false;
+      navigator.share({ title, url })
+        .then(() => Module.ccall('glacimo_share_finished', null, ['number', 'number', 'string'], [id, 0, '']))
+        .catch((error) => Module.ccall('glacimo_share_finished', null, ['number', 'number', 'string'],
+                                       [id, 1, String(error && error.message ? error.message : error)]));
+      return true;
+    },
+
+    alert(text) {
+      window.alert(text);
+    },
+  };
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    preRun: [() => {
+      Module.addRunDependency('glacimo-page');
+      prepare()
+        .then(() => Module.removeRunDependency('glacimo-page'))
+        .catch((error) => {
+          console.error(error);
+          page.startFailed('the game files could not be loaded');
+        });
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+
+  // What the browser tests read instead of pixels.
+  window.glacimoTest = {
+    storeValue: (key) => Module.ccall('glacimo_store_value', 'string', ['string'], [key]),
+    durableValue: (key) => store.durableValue(key),
+    settled: () => store.settled(),
+    // Replaces the whole save, as an imported file does; the page is then to be reloaded.
+    replaceSave: (entries) => store.replace(entries),
+    // Resolves once the service worker keeps the page's files, the art pack named included.
+    offlineReady: async (pack) => {
+      const registration = await navigator.serviceWorker.ready;
+      for (;;) {
+        const names = await caches.keys();
+        for (const name of names) {
+          const cache = await caches.open(name);
+          if ((await cache.match(pack)) && registration.active) return true;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    },
+    scene: () => JSON.parse(Module.ccall('glacimo_scene', 'string', [], [])),
+    framesDrawn: () => Module._glacimo_frames_drawn(),
+    // The page point (CSS pixels) of a design point.
+    designToPage: (x, y) => {
+      const [px, py] = Module.ccall('glacimo_design_to_canvas', 'string', ['number', 'number'], [x, y]).split(' ').map(Number);
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return { x: box.left + (px * box.width) / canvas.width, y: box.top + (py * box.height) / canvas.height };
+    },
+  };
+
+  wireLifecycle();
+  wireSaveButtons();
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('no offline play:', error));
+    });
+  }
+  return page;
+})();
