@@ -9,13 +9,18 @@
 
 namespace platform {
 
+namespace {
+
+int pixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
+}  // namespace
+
 CanvasWindow::CanvasWindow(Size frame) {
   // A tap is a touch, never a mouse click as well.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
-  const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
-  window_.reset(SDL_CreateWindow("Glacimo Factory", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0));
+  window_.reset(SDL_CreateWindow("Glacimo Factory", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 pixels(frame.width), pixels(frame.height), 0));
   if (!window_) {
     log("cannot draw on the page's canvas: %s", SDL_GetError());
     return;
@@ -28,6 +33,10 @@ CanvasWindow::CanvasWindow(Size frame) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log("drawing with SDL's %s renderer", info.name);
+}
+
+void CanvasWindow::resize(Size frame) {
+  if (window_) SDL_SetWindowSize(window_.get(), pixels(frame.width), pixels(frame.height));
 }
 
 void CanvasWindow::draw(Stage& stage) {

@@ -9,15 +9,17 @@ namespace platform {
 class Stage;
 
 // The page's canvas as the game's window: an SDL window whose canvas holds
-// the frame at one pixel per device pixel (the page scales it to the screen
-// in CSS), the WebGL renderer drawing into it, and what that renderer keeps
-// of the pictures.
+// the frame at one pixel per device pixel (the page's CSS lays it over the
+// whole page), the WebGL renderer drawing into it, and what that renderer
+// keeps of the pictures.
 class CanvasWindow {
  public:
   // Sizes the canvas to frame device pixels; ok() is false, with a log line, when SDL could not.
   explicit CanvasWindow(Size frame);
   bool ok() const { return renderer_ != nullptr; }
 
+  // Sizes the canvas to frame device pixels anew.
+  void resize(Size frame);
   // Clears the canvas and draws the stage's running scene through its view.
   void draw(Stage& stage);
 

@@ -117,6 +117,7 @@ void WebRunner::frame() {
   const double now = emscripten_get_now() / 1000;
   const double dt = std::clamp(now - lastFrameTime_, 0.0, kLongestFrame);
   lastFrameTime_ = now;
+  followPage();
   for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
   mainQueue_.drain();
   http_->deliverCompletions();
@@ -124,6 +125,16 @@ void WebRunner::frame() {
   if (stage_->isAnimating()) stage_->stepFrame(static_cast<float>(dt));
   window_->draw(*stage_);
   ++framesDrawn_;
+}
+
+void WebRunner::followPage() {
+  const Size frame = pageFrame();
+  if (frame == frame_ || !stage_->view()) return;
+  frame_ = frame;
+  window_->resize(frame);
+  stage_->touches().cancelActiveTouch();
+  stage_->view()->setFrameSize(frame);
+  application_->applicationScreenSizeChanged();
 }
 
 void WebRunner::handleEvent(const SDL_Event& event) {

@@ -33,7 +33,9 @@ class WebShare;
 // fetch, the share sheet and the stage, installed as the game's services,
 // and a frame on each of the browser's animation frames. The page hidden
 // sends the game to the background (the browser then gives no frames) and
-// shown again brings it back, as minimising does on the desktop.
+// shown again brings it back, as minimising does on the desktop. The frame
+// is the page's size in device pixels and follows it when it changes; the
+// art folder stays the one fetched at the start.
 class WebRunner {
  public:
   // siteUrl is the game's site, which shares link to; schema the game's saved entries.
@@ -42,7 +44,7 @@ class WebRunner {
   WebRunner(const WebRunner&) = delete;
   WebRunner& operator=(const WebRunner&) = delete;
 
-  // The canvas's size in device pixels when the page loaded, the game's frame.
+  // The page's size in device pixels now, the game's frame.
   static Size pageFrame();
 
   // Opens the font (fontPath, which the page wrote), the canvas, the sound and the store, launches the
@@ -65,6 +67,8 @@ class WebRunner {
   static void frameCallback(void* runner);
   void frame();
   void handleEvent(const SDL_Event& event);
+  // Lays the game out anew when the page's size changed (a turned phone, a resized window).
+  void followPage();
 
   std::string siteUrl_;
   SaveSchema schema_;

@@ -60,3 +60,27 @@ for (const screen of SCREENS) {
     }
   });
 }
+
+test('the game follows the page when the phone turns: the frame is the new shape in device pixels', async () => {
+  const browser = await web.launchBrowser();
+  try {
+    const page = await web.openGame(browser, site.url, web.PHONE);
+    await web.eventually('the production screen is shown', async () => (await web.named(page)).gameLayer?.visible);
+    const turned = { ...web.PHONE, width: web.PHONE.height, height: web.PHONE.width };
+    await page.setViewport(turned);
+    const wanted = { width: Math.round(turned.width * turned.deviceScaleFactor), height: Math.round(turned.height * turned.deviceScaleFactor) };
+    await web.eventually('the canvas has the turned frame', async () => {
+      const canvas = await page.evaluate(() => ({ width: document.getElementById('canvas').width,
+                                                   height: document.getElementById('canvas').height }));
+      return canvas.width === wanted.width && canvas.height === wanted.height;
+    });
+    // Laid out anew for the shape, and still played by touch.
+    await web.eventually('the production screen is shown again', async () => (await web.named(page)).gameLayer?.visible);
+    await web.tapDesign(page, 160, 175);
+    await web.eventually('the first page is confirmed', async () => (await web.storeValue(page, 'tutorial_step')) === '1');
+    const screenshots = process.env.GLACIMO_WEB_SCREENSHOTS;
+    if (screenshots) await page.screenshot({ path: path.join(screenshots, 'phone-turned.png') });
+  } finally {
+    await browser.close();
+  }
+});

@@ -14,7 +14,6 @@ const GlacimoPage = (() => {
   const MAX_IMPORT_BYTES = 1024 * 1024;
 
   let settings = {};
-  let frameSize = null;
   // The lifecycle reaches the game once it runs; gameStarted tells it the page's state then.
   let gameRunning = false;
   const loggedOnce = new Set();
@@ -258,15 +257,6 @@ const GlacimoPage = (() => {
     document.getElementById('loading-text').textContent = text;
   }
 
-  // The canvas keeps the frame's shape: a turned or resized window shows it whole, centred.
-  function fitCanvas() {
-    if (!frameSize) return;
-    const canvas = document.getElementById('canvas');
-    const scale = Math.min(window.innerWidth / frameSize.cssWidth, window.innerHeight / frameSize.cssHeight);
-    canvas.style.width = frameSize.cssWidth * scale + 'px';
-    canvas.style.height = frameSize.cssHeight * scale + 'px';
-  }
-
   function wireLifecycle() {
     const report = (hidden) => {
       if (gameRunning) Module._glacimo_page_visibility(hidden ? 1 : 0);
@@ -274,8 +264,6 @@ const GlacimoPage = (() => {
     document.addEventListener('visibilitychange', () => report(document.visibilityState === 'hidden'));
     window.addEventListener('pagehide', () => report(true));
     window.addEventListener('pageshow', () => report(document.visibilityState === 'hidden'));
-    window.addEventListener('resize', fitCanvas);
-    window.addEventListener('orientationchange', fitCanvas);
   }
 
   function downloadSave() {
@@ -345,16 +333,11 @@ const GlacimoPage = (() => {
     store,
     http,
 
-    // The frame the game lays out on: the page's size in device pixels when it loaded.
+    // The frame the game lays out on: the page's size in device pixels, asked again every frame, so the game
+    // follows a turned phone or a resized window.
     frame() {
-      if (!frameSize) {
-        const ratio = window.devicePixelRatio || 1;
-        const cssWidth = window.innerWidth;
-        const cssHeight = window.innerHeight;
-        frameSize = { width: Math.round(cssWidth * ratio), height: Math.round(cssHeight * ratio), cssWidth, cssHeight };
-        fitCanvas();
-      }
-      return frameSize;
+      const ratio = window.devicePixelRatio || 1;
+      return { width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio) };
     },
 
     setting(name) {
@@ -378,7 +361,6 @@ const GlacimoPage = (() => {
     gameStarted() {
       gameRunning = true;
       document.body.classList.add('playing');
-      fitCanvas();
       if (document.visibilityState === 'hidden') Module._glacimo_page_visibility(1);
     },
 
