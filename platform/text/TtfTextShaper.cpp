@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,15 @@ std::size_t sequenceLength(unsigned char lead) {
   if ((lead >> 4) == 0xE) return 3;
   if ((lead >> 3) == 0x1E) return 4;
   return 1;
+}
+
+// The code point of one UTF-8 character (as splitCharacters cuts them); a broken sequence reads as its first byte.
+std::uint32_t codePoint(const std::string& character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead;
+  std::uint32_t code = lead & (0xFF >> (character.size() + 1));
+  for (std::size_t i = 1; i < character.size(); ++i) code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+  return code;
 }
 
 // Chinese, Japanese and fullwidth text may break between any two characters;
@@ -145,13 +155,31 @@ int TtfTextShaper::lineWidth(_TTF_Font* font, const std::string& line) {
   return width;
 }
 
+std::string TtfTextShaper::shownPart(_TTF_Font* font, const std::string& text) {
+  if (!font) return text;
+  std::string shown;
+  shown.reserve(text.size());
+  for (const std::string& character : splitCharacters(text)) {
+    const std::uint32_t code = codePoint(character);
+    if (code < 0x80 || TTF_GlyphIsProvided32(font, code)) {
+      shown += character;
+      continue;
+    }
+    if (reportedMissingGlyph_) continue;
+    reportedMissingGlyph_ = true;
+    log("text: the font has no glyph for U+%04X (in \"%s\"); texts show the rest without such characters", code,
+        text.c_str());
+  }
+  return shown;
+}
+
 std::vector<std::string> TtfTextShaper::wrapLines(const TextBlock& block) {
   std::vector<std::string> lines;
   TTF_Font* font = fontFor(block.fontPixelSize);
   std::size_t start = 0;
   while (start <= block.text.size()) {
     const std::size_t end = std::min(block.text.find('\n', start), block.text.size());
-    const std::string paragraph = block.text.substr(start, end - start);
+    const std::string paragraph = shownPart(font, block.text.substr(start, end - start));
     start = end + 1;
     if (!font || block.maxLineWidth <= 0) {
       lines.push_back(paragraph);

@@ -36,12 +36,16 @@ class TtfTextShaper : public TextShaper {
   bool startEngine();
   // A face of the font set to pixelSize; null (logged once) when it cannot be opened or sized.
   _TTF_Font* fontFor(float pixelSize);
+  // text without the characters font has no glyph for (the first such logged once in the shaper's life), so a
+  // text from elsewhere shows the rest instead of boxes.
+  std::string shownPart(_TTF_Font* font, const std::string& text);
   // The width of line in pixels with font, the face fontFor gave last.
   int lineWidth(_TTF_Font* font, const std::string& line);
 
   FontLocation location_;
   bool ttfStarted_ = false;
   bool reportedFailure_ = false;
+  bool reportedMissingGlyph_ = false;
   FontFaces faces_;
   // The pixel size of the face fontFor gave last; 0 when it gave none.
   int sizeInUse_ = 0;

@@ -3,6 +3,7 @@
 // (window.glacimoTest), through which they read the game's save and scene.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -66,10 +67,23 @@ function startProcess(command, args, ready, what) {
   });
 }
 
-// Serves the built page on a free loopback port through scripts/web; settings go to its config.json.
-export async function serveSite({ server } = {}) {
+// A loopback port that nothing listens on now.
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Serves the built page on a loopback port (a free one unless given) through scripts/web; settings go to its
+// config.json.
+export async function serveSite({ server, port = 0 } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html'))) throw new Error(`no page is built in ${SITE}: run ./scripts/web --build-only`);
-  const args = [path.join(ROOT, 'scripts', 'web'), '--serve-only', '--listen', '127.0.0.1:0', '--site', SITE];
+  const args = [path.join(ROOT, 'scripts', 'web'), '--serve-only', '--listen', `127.0.0.1:${port}`, '--site', SITE];
   if (server) args.push('--server', server);
   const started = await startProcess('python3', args, (out) => out.match(/on (http:\/\/127\.0\.0\.1:\d+\/)/)?.[1], 'scripts/web');
   return { url: started.found, stop: () => started.child.kill() };
@@ -100,6 +114,20 @@ export async function startGiftServer(program, extraArgs = []) {
       fs.rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+// A factory past its tutorial, two flavours bought, which makes ice cream by itself: the save the desktop's
+// tutorial walkthrough (tests/app) ends with.
+export const TUTORIAL_DONE = {
+  tutorial_step: 15, row_level_0: 1, row_level_1: 1, total_ball: '10260', auto_ball: '160', click_ball: '1600',
+  max_ball: '20140', total_birth: '6', first_record: '2026-12-31 01:43', ch_error: 0, error_count: 1, fix_count: 1,
+};
+
+// Replaces the page's save with entries, as an imported file does, and reloads it.
+export async function playSave(page, entries) {
+  await page.evaluate((saved) => window.glacimoTest.replaceSave(saved), entries);
+  await page.reload();
+  await waitForGame(page);
 }
 
 // Opens the game in a new page of browser at viewport; resolves once the game has drawn frames.

@@ -54,13 +54,6 @@ test('the tutorial advances by touch taps, and its purchase survives a reload', 
   }
 });
 
-// A factory past its tutorial, two flavours bought, which makes ice cream by itself: the save the desktop's
-// tutorial walkthrough (tests/app) ends with.
-const PRODUCING = {
-  tutorial_step: 15, row_level_0: 1, row_level_1: 1, total_ball: '10260', auto_ball: '160', click_ball: '1600',
-  max_ball: '20140', total_birth: '6', first_record: '2026-12-31 01:43', ch_error: 0, error_count: 1, fix_count: 1,
-};
-
 function hide(page, hidden) {
   // Headless Chromium shows every page: the page is told it is hidden as a browser tells it.
   return page.evaluate((state) => {
@@ -74,9 +67,7 @@ test('a page hidden for a while produces nothing, and shown again it produces ag
   const browser = await web.launchBrowser();
   try {
     const page = await web.openGame(browser, site.url, web.PHONE);
-    await page.evaluate((entries) => window.glacimoTest.replaceSave(entries), PRODUCING);
-    await page.reload();
-    await web.waitForGame(page);
+    await web.playSave(page, web.TUTORIAL_DONE);
     const balance = async () => BigInt(await web.storeValue(page, 'total_ball'));
     const start = await balance();
     await web.eventually('the factory produces', async () => (await balance()) > start);
