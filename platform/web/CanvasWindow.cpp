@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Stage.h"
+#include "platform/core/ShownFrame.h"
+#include "platform/core/View.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/Log.h"
 
@@ -39,11 +40,11 @@ void CanvasWindow::resize(Size frame) {
   if (window_) SDL_SetWindowSize(window_.get(), pixels(frame.width), pixels(frame.height));
 }
 
-void CanvasWindow::draw(Stage& stage) {
-  if (!renderer_ || !stage.view()) return;
-  SdlRenderer renderer(renderer_, *stage.view(), 1, &pictures_);
+void CanvasWindow::present(const View& view, const ShownFrame& frame) {
+  if (!renderer_) return;
+  SdlRenderer renderer(renderer_, view, 1, &pictures_);
   renderer.clear({0, 0, 0, 255});
-  stage.render(renderer);
+  frame.replay(renderer);
   SDL_RenderPresent(renderer_.get());
   pictures_.endFrame();
 }

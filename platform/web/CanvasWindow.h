@@ -6,7 +6,8 @@
 
 namespace platform {
 
-class Stage;
+class ShownFrame;
+class View;
 
 // The page's canvas as the game's window: an SDL window whose canvas holds
 // the frame at one pixel per device pixel (the page's CSS lays it over the
@@ -20,8 +21,8 @@ class CanvasWindow {
 
   // Sizes the canvas to frame device pixels anew.
   void resize(Size frame);
-  // Clears the canvas and draws the stage's running scene through its view.
-  void draw(Stage& stage);
+  // Clears the canvas and draws the frame on screen through the view.
+  void present(const View& view, const ShownFrame& frame);
 
  private:
   WindowPtr window_;

@@ -1,6 +1,7 @@
 // What the page asks of the running game: the save's value of a key and the
-// running scene, which the browser tests read instead of pixels, and where a
-// design point lies on the canvas, where they tap.
+// running scene, which the browser tests read instead of pixels, where a
+// design point lies on the canvas, where they tap, and the frames' counts and
+// times, which the benchmark reads.
 #include <emscripten.h>
 
 #include <string>
@@ -48,8 +49,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_design_to_canvas(float x, fl
   return answer(std::to_string(pixel.x) + " " + std::to_string(pixel.y));
 }
 
-// Animation frames drawn so far.
+// Animation frames run so far.
+extern "C" EMSCRIPTEN_KEEPALIVE long glacimo_frames_run() {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  return runner ? runner->framesRun() : 0;
+}
+
+// Animation frames that showed something new and were drawn so far.
 extern "C" EMSCRIPTEN_KEEPALIVE long glacimo_frames_drawn() {
   platform::WebRunner* runner = platform::WebRunner::running();
   return runner ? runner->framesDrawn() : 0;
+}
+
+// When (performance.now(), ms) the production screen was first drawn; 0 before.
+extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_first_production_frame() {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  return runner ? runner->firstProductionFrame() : 0;
+}
+
+// The game's work per animation frame since the last clear, as "count p50 p99 worst" in ms; clear starts anew.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_frame_times(int clear) {
+  platform::WebRunner* runner = platform::WebRunner::running();
+  if (!runner) return answer("0 0 0 0");
+  platform::FrameTimeHistogram& times = runner->frameTimes();
+  const std::string text = std::to_string(times.count()) + " " + std::to_string(times.percentile(0.5) * 1000) + " " +
+                           std::to_string(times.percentile(0.99) * 1000) + " " + std::to_string(times.worst() * 1000);
+  if (clear) times = {};
+  return answer(text);
 }

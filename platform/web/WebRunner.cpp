@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/core/Application.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Stage.h"
 #include "platform/core/View.h"
 #include "platform/sdl/BrowserUrlOpener.h"
@@ -32,6 +33,13 @@ constexpr double kLongestFrame = 0.25;
 constexpr const char* kGameName = "Glacimo Factory";
 
 WebRunner* current = nullptr;
+
+// Whether the stage shows the production screen (its layer named so), the page's start being over.
+bool showsProduction(Stage& stage) {
+  Scene* scene = stage.runningScene();
+  const Node* layer = scene ? scene->findByName("gameLayer") : nullptr;
+  return layer && layer->isVisibleOnScreen();
+}
 
 EM_JS(int, glacimoFrameWidth, (), { return GlacimoPage.frame().width; });
 EM_JS(int, glacimoFrameHeight, (), { return GlacimoPage.frame().height; });
@@ -122,9 +130,14 @@ void WebRunner::frame() {
   mainQueue_.drain();
   http_->deliverCompletions();
   if (background_) return;
+  ++framesRun_;
   if (stage_->isAnimating()) stage_->stepFrame(static_cast<float>(dt));
-  window_->draw(*stage_);
-  ++framesDrawn_;
+  if (stage_->view() && shownFrame_.update(*stage_)) {
+    window_->present(*stage_->view(), shownFrame_);
+    ++framesDrawn_;
+    if (firstProductionFrame_ == 0 && showsProduction(*stage_)) firstProductionFrame_ = emscripten_get_now();
+  }
+  frameTimes_.add(emscripten_get_now() / 1000 - now);
 }
 
 void WebRunner::followPage() {
@@ -132,6 +145,7 @@ void WebRunner::followPage() {
   if (frame == frame_ || !stage_->view()) return;
   frame_ = frame;
   window_->resize(frame);
+  shownFrame_.invalidate();
   stage_->touches().cancelActiveTouch();
   stage_->view()->setFrameSize(frame);
   application_->applicationScreenSizeChanged();
@@ -165,8 +179,9 @@ void WebRunner::enterForeground() {
   background_ = false;
   log("the game comes back to the foreground");
   application_->applicationWillEnterForeground();
-  // The hidden time is no frame's time.
+  // The hidden time is no frame's time, and the canvas may have lost its pixels.
   lastFrameTime_ = emscripten_get_now() / 1000;
+  shownFrame_.invalidate();
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/ShownFrame.h"
+#include "platform/sdl/FrameTimeHistogram.h"
 #include "platform/sdl/MainThreadQueue.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlTextureLoader.h"
@@ -35,7 +37,8 @@ class WebShare;
 // sends the game to the background (the browser then gives no frames) and
 // shown again brings it back, as minimising does on the desktop. The frame
 // is the page's size in device pixels and follows it when it changes; the
-// art folder stays the one fetched at the start.
+// art folder stays the one fetched at the start. A frame is drawn only when
+// it shows something new.
 class WebRunner {
  public:
   // siteUrl is the game's site, which shares link to; schema the game's saved entries.
@@ -57,8 +60,13 @@ class WebRunner {
 
   Stage& stage() { return *stage_; }
   IndexedDbStore& store() { return *store_; }
-  // Animation frames the game has drawn.
+  // Animation frames the game has run, and those of them that showed something new and were drawn.
+  long framesRun() const { return framesRun_; }
   long framesDrawn() const { return framesDrawn_; }
+  // The game's own work in each animation frame since the last clear.
+  FrameTimeHistogram& frameTimes() { return frameTimes_; }
+  // When (performance.now(), in ms) the production screen was first drawn; 0 before.
+  double firstProductionFrame() const { return firstProductionFrame_; }
 
   // The runner the page's calls reach; null before launch and after the runner goes.
   static WebRunner* running();
@@ -94,7 +102,12 @@ class WebRunner {
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<Application> application_;
 
+  // What the canvas shows: a frame that shows nothing new is not drawn again.
+  ShownFrame shownFrame_;
+  FrameTimeHistogram frameTimes_;
   double lastFrameTime_ = 0;
+  double firstProductionFrame_ = 0;
+  long framesRun_ = 0;
   long framesDrawn_ = 0;
   bool background_ = false;
 };

@@ -21,32 +21,43 @@ after(() => {
   gifts?.stop();
 });
 
-const centre = (node) => ({ x: node.box.x + node.box.width / 2, y: node.box.y + node.box.height / 2 });
+// The calendar has 30 cells: on the 31st the page's clock is a day behind, so the 30th is its today; the claim
+// carries no date, and the server credits the gift of its own day.
+const DAY = 24 * 60 * 60 * 1000;
+const clockShift = new Date().getUTCDate() === 31 ? -DAY : 0;
 
-test("the gift calendar claims today's gift from the gift server", async (t) => {
-  const today = new Date().getUTCDate();
-  if (today === 31) {
-    t.skip('on the 31st no cell of the calendar is today\'s');
-    return;
-  }
+async function clockOfTheCalendar(page) {
+  await page.emulateTimezone('UTC');
+  await page.evaluateOnNewDocument((shift) => {
+    const realNow = Date.now;
+    Date.now = () => realNow() + shift;
+  }, clockShift);
+}
+
+test("the gift calendar claims today's gift from the gift server", async () => {
+  const today = new Date(Date.now() + clockShift).getUTCDate();
   const browser = await web.launchBrowser();
   try {
-    const page = await web.openGame(browser, site.url, web.PHONE);
-    // Past the tutorial, with no flavour bought: the balance moves only by the gift.
+    const page = await web.openGame(browser, site.url, web.PHONE, { beforeLoad: clockOfTheCalendar });
+    // Past the tutorial, with no flavour bought: the balance grows by less than a ball a second but for the gift.
     await web.playSave(page, { ...web.TUTORIAL_DONE, row_level_0: 0, row_level_1: 0, auto_ball: '0', total_ball: '0' });
-    await web.eventually('the production screen is shown', async () => (await web.named(page)).gameLayer?.visible);
-    await web.tapDesign(page, 254.5, 31);
+    await web.tapNode(page, (await web.named(page))['btn_gift_nor.png']);
     const cell = await web.eventually('the calendar shows this month from the server', async () => {
       const shown = await web.named(page);
-      return shown.giftLayer?.visible && shown.monthLabel?.text && shown[`day_${today}`];
+      return shown.giftLayer?.visible && shown[`day_${today}`]?.frame === 'gift_today_lock.png' && shown[`day_${today}`];
     });
-    const point = centre(cell);
-    await web.tapDesign(page, point.x, point.y);
-    await web.eventually('the gift is credited', async () => (await web.storeValue(page, 'total_ball')) === '5000', 15000);
-    assert.equal((await web.named(page)).giftBallDialog?.visible, true);
-    assert.match(gifts.log(), /today_gift\.json/);
+    const before = BigInt(await web.storeValue(page, 'total_ball'));
+    await web.tapNode(page, cell);
+    const credited = await web.eventually('the gift is credited', async () => {
+      const balance = BigInt(await web.storeValue(page, 'total_ball'));
+      return balance >= before + 5000n && balance;
+    }, 15000);
+    assert.ok(credited < before + 5100n, `one gift of 5000 balls, not ${credited - before}`);
+    assert.match(gifts.log(), /GET \/api\/v1\/today_gift\.json 200/);
+    const shown = await web.named(page);
+    assert.equal(shown.giftBallDialog?.visible, true);
     await page.evaluate(() => window.glacimoTest.settled());
-    assert.equal(await page.evaluate(() => window.glacimoTest.durableValue('total_ball')), '5000');
+    assert.ok(BigInt(await page.evaluate(() => window.glacimoTest.durableValue('total_ball'))) >= before + 5000n);
   } finally {
     await browser.close();
   }

@@ -130,9 +130,10 @@ export async function playSave(page, entries) {
   await waitForGame(page);
 }
 
-// Opens the game in a new page of browser at viewport; resolves once the game has drawn frames.
-export async function openGame(browser, url, viewport) {
+// Opens the game in a new page of browser at viewport (beforeLoad(page) first); resolves once the game plays.
+export async function openGame(browser, url, viewport, { beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await beforeLoad(page);
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('page error: ' + error.message));
@@ -143,10 +144,10 @@ export async function openGame(browser, url, viewport) {
   return page;
 }
 
-// Waits until the game draws again (after a load or a reload).
+// Waits until the game has drawn its production screen, the splash over (after a load or a reload).
 export async function waitForGame(page) {
   try {
-    await page.waitForFunction(() => document.body.classList.contains('playing') && window.glacimoTest.framesDrawn() > 2,
+    await page.waitForFunction(() => document.body.classList.contains('playing') && window.glacimoTest.firstProductionFrame() > 0,
       { timeout: 30000 });
   } catch (error) {
     throw new Error(`the game did not start: ${error.message}\n${(page.consoleLines || []).join('\n')}`);
@@ -175,6 +176,11 @@ export async function named(page) {
 export async function tapDesign(page, x, y) {
   const point = await page.evaluate((px, py) => window.glacimoTest.designToPage(px, py), x, y);
   await page.touchscreen.tap(point.x, point.y);
+}
+
+// A finger's tap in the middle of a node of the scene, as the scene dump gives it.
+export async function tapNode(page, node) {
+  await tapDesign(page, node.box.x + node.box.width / 2, node.box.y + node.box.height / 2);
 }
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

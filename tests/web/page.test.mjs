@@ -45,9 +45,9 @@ for (const screen of SCREENS) {
       });
       assert.equal(shown.tabBar?.visible, true);
       assert.equal(shown.balanceLabel?.visible, true);
-      const drawn = await page.evaluate(() => window.glacimoTest.framesDrawn());
+      const drawn = await page.evaluate(() => window.glacimoTest.framesRun());
       await web.eventually('frames go on being drawn', async () =>
-        (await page.evaluate(() => window.glacimoTest.framesDrawn())) > drawn + 10);
+        (await page.evaluate(() => window.glacimoTest.framesRun())) > drawn + 10);
 
       // For a person to look at; nothing is compared.
       const screenshots = process.env.GLACIMO_WEB_SCREENSHOTS;

@@ -424,7 +424,14 @@ const GlacimoPage = (() => {
       }
     },
     scene: () => JSON.parse(Module.ccall('glacimo_scene', 'string', [], [])),
+    framesRun: () => Module._glacimo_frames_run(),
     framesDrawn: () => Module._glacimo_frames_drawn(),
+    firstProductionFrame: () => Module._glacimo_first_production_frame(),
+    // {count, p50, p99, worst} in ms of the game's work per animation frame; clear starts the count anew.
+    frameTimes: (clear) => {
+      const [count, p50, p99, worst] = Module.ccall('glacimo_frame_times', 'string', ['number'], [clear ? 1 : 0]).split(' ').map(Number);
+      return { count, p50, p99, worst };
+    },
     // The page point (CSS pixels) of a design point.
     designToPage: (x, y) => {
       const [px, py] = Module.ccall('glacimo_design_to_canvas', 'string', ['number', 'number'], [x, y]).split(' ').map(Number);
