@@ -2,6 +2,7 @@
 // the rest, and the first such character is logged once.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct LeftOut {
   const char* text;
   const char* shown;
 };
+
+void PrintTo(const LeftOut& leftOut, std::ostream* out) { *out << '"' << leftOut.text << "\" shows \"" << leftOut.shown << '"'; }
 
 class MissingGlyphs : public testing::TestWithParam<LeftOut> {
  protected:
