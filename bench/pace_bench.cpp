@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -41,13 +42,18 @@ void playAnHour(benchmark::State& state, const char* strategyText) {
   NullBuffer nothing;
   std::ostream rows(&nothing);
   double wall = 0;
+  const std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     if (!runPace(strategy, settings, rows)) state.SkipWithError("the game did not start");
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
-  state.counters["game_s_per_s"] = static_cast<double>(settings.seconds * state.iterations()) / wall;
-  state.counters["week_s"] = 7 * 86400 / state.counters["game_s_per_s"];
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double played = static_cast<double>(settings.seconds * state.iterations());
+  state.counters["game_s_per_s"] = played / wall;
+  state.counters["week_s"] = 7 * 86400 * wall / played;
+  // On a busy machine the process's own time says more than the wall clock.
+  state.counters["week_cpu_s"] = 7 * 86400 * cpu / played;
 }
 
 void BM_PaceHourOfGreedyPlay(benchmark::State& state) { playAnHour(state, "greedy"); }

@@ -104,7 +104,9 @@ int runPaceProgram(const PaceOptions& options, std::ostream& out, std::ostream& 
       writeFile(options.out / "summary.md", err, [&](std::ostream& table) { writeSummaryMarkdown(runs, options.seconds, table); }) &&
       writeFile(options.out / "summary.csv", err, [&](std::ostream& table) { writeSummaryCsv(runs, table); }) &&
       writeFile(options.out / "unlock.csv", err, [&](std::ostream& table) { writeUnlockTable(runs, table); }) &&
-      writeFile(options.out / "plots.gp", err, [&](std::ostream& script) { writePlotScript(labels, script); });
+      writeFile(options.out / "plots.gp", err, [&](std::ostream& script) {
+        writePlotScript(labels, static_cast<double>(options.seconds) / 3600, script);
+      });
   if (!tablesWritten) return kFileFailed;
   if (options.plots) {
     if (std::string failure = drawPlots(options.out, "plots.gp"); !failure.empty()) {

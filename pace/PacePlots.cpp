@@ -14,11 +14,12 @@ namespace {
 // Labels hold letters, digits, '.', '+', '-' and '=' only (see Strategy), so they sit in quotes as they are.
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
-void writeTimePlot(const std::vector<std::string>& labels, std::ostream& out, const char* file, const char* title,
-                   const char* yLabel, int rowColumn, int purchaseColumn) {
+void writeTimePlot(const std::vector<std::string>& labels, double spanHours, std::ostream& out, const char* file,
+                   const char* title, const char* yLabel, int rowColumn, int purchaseColumn) {
   out << "set output '" << file << "'\n"
-      << "set title '" << title << "'\nset xlabel 'game time (hours)'\nset ylabel '" << yLabel << "'\n"
-      << "set logscale y\nset format y '10^{%L}'\nset key top left\nplot ";
+      << "set title '" << title << "'\nset xlabel 'game time (hours, log scale)'\nset ylabel '" << yLabel << "'\n"
+      // Both axes logarithmic: the first minutes and the last days read alike.
+      << "set logscale xy\nset xrange [1.0/60:" << spanHours << "]\nset format y '10^{%L}'\nset key top left\nplot ";
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const std::string colour = " lc " + std::to_string(i + 1);
     const std::string rows = quoted(labels[i] + ".csv");
@@ -29,18 +30,18 @@ void writeTimePlot(const std::vector<std::string>& labels, std::ostream& out, co
         << colour << " notitle, \\\n     " << purchases << " using 2:(strcol(5) ne 'level' && strcol(5) ne 'repair_tool' && $"
         << purchaseColumn << " > 0 ? $" << purchaseColumn << " : 1/0) with points pt 6 ps 1.5" << colour << " notitle";
   }
-  out << "\nunset logscale y\nset format y '%g'\n\n";
+  out << "\nunset logscale xy\nset xrange [*:*]\nset format y '%g'\n\n";
 }
 
 }  // namespace
 
-void writePlotScript(const std::vector<std::string>& labels, std::ostream& out) {
+void writePlotScript(const std::vector<std::string>& labels, double spanHours, std::ostream& out) {
   out << "# Drawn by glacimo-pace; run again with: gnuplot plots.gp\n"
       << "set terminal pngcairo size 1400,800 enhanced font 'Noto Sans CJK TC,12'\n"
       << "set datafile separator ','\nset datafile missing '-'\nset grid\nset key autotitle columnhead\n\n";
-  writeTimePlot(labels, out, "balance.png", "Balance (balls held); dots: purchases, rings: new flavours, power items, tap tools",
+  writeTimePlot(labels, spanHours, out, "balance.png", "Balance (balls held); dots: purchases, rings: new flavours, power items, tap tools",
                 "balls", 4, 6);
-  writeTimePlot(labels, out, "rate.png", "Production rate; dots: purchases, rings: new flavours, power items, tap tools",
+  writeTimePlot(labels, spanHours, out, "rate.png", "Production rate; dots: purchases, rings: new flavours, power items, tap tools",
                 "balls a second", 5, 7);
   out << "set output 'unlock.png'\nset title 'Game time to each flavour''s first level'\n"
       << "set xlabel 'flavour'\nset ylabel 'hours (log scale)'\nset logscale y\nset key top left\n"
