@@ -9,6 +9,8 @@ namespace {
 
 constexpr platform::Color4B kCountColour{255, 26, 146, 255};
 constexpr float kCountFontSize = 50;
+// The count stays between the picture's two ice creams, which stand in its lower corners.
+constexpr float kCountWidth = 150;
 
 }  // namespace
 
@@ -31,4 +33,7 @@ bool GiftBallDialog::init() {
   return addCloseButton(box);
 }
 
-void GiftBallDialog::setBallCount(int count) { ballCountLabel_->setString(std::to_string(count) + "粒"); }
+void GiftBallDialog::setBallCount(int count) {
+  ballCountLabel_->setString(std::to_string(count) + "粒");
+  ballCountLabel_->shrinkToWidth(kCountWidth);
+}

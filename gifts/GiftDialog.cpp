@@ -13,6 +13,9 @@ constexpr platform::Size kScrollSize{200, 320};
 constexpr float kContentWidth = 200;
 // The shortest content: shorter coupons are laid out in 310 points.
 constexpr int kShortestContent = 310;
+// What a tall coupon's content holds beside its picture and text: 10 above the
+// picture, 10 between the picture and the text, 5 below the text.
+constexpr int kTallCouponRoom = 25;
 constexpr platform::Color4B kBlack{0, 0, 0, 255};
 
 int wholePart(float value) { return static_cast<int>(value); }
@@ -75,13 +78,14 @@ void GiftDialog::showCouponPicture(std::shared_ptr<platform::Texture> texture) {
   couponSprite_->setSpriteFrame(platform::SpriteFrame::wholeTexture(std::move(texture)));
   couponSprite_->setScale(kContentWidth / couponSprite_->contentSize().width);
   const int pictureHeight = wholePart(couponSprite_->contentSize().height * couponSprite_->scaleY());
-  int total = wholePart(static_cast<float>(pictureHeight + 15) + textHeight());
+  int total = wholePart(static_cast<float>(pictureHeight + kTallCouponRoom) + textHeight());
   if (total < kShortestContent) {
     // A short coupon: the description directly below the picture, in the fixed content.
     descriptionLabel_->setPosition(0, static_cast<float>(300 - pictureHeight));
     total = kShortestContent;
   } else {
-    descriptionLabel_->setPosition(0, static_cast<float>(wholePart(textHeight()) + 20));
+    // A tall one: the text 5 above the content's bottom, the picture 10 above the text.
+    descriptionLabel_->setPosition(0, static_cast<float>(wholePart(textHeight()) + 5));
   }
   couponSprite_->setPosition(kContentWidth / 2, static_cast<float>(total - 10));
   couponScroll_->setInnerContainerSize({kContentWidth, static_cast<float>(total)});

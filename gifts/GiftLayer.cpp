@@ -1,5 +1,6 @@
 #include "gifts/GiftLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gifts/CalendarDay.h"
@@ -29,6 +30,8 @@ using platform::Vec2;
 namespace {
 
 constexpr platform::Size kContainerSize{250, 360};
+// The widest a banner is shown: the container less its border either side.
+constexpr float kBannerWidth = kContainerSize.width - 20;
 constexpr float kContainerBottom = 60;
 constexpr float kMonthBackgroundBottom = 65;
 constexpr float kMonthLabelFontSize = 20;
@@ -378,5 +381,7 @@ void GiftLayer::bannerPictureArrived(std::shared_ptr<platform::Texture> texture)
     return;
   }
   bannerSprite_->setSpriteFrame(platform::SpriteFrame::wholeTexture(std::move(texture)));
-  bannerSprite_->setScale(static_cast<float>(bannerHeight_) / bannerSprite_->contentSize().height);
+  // As tall as the room above the calendar, unless that would make it wider than the container.
+  const platform::Size picture = bannerSprite_->contentSize();
+  bannerSprite_->setScale(std::min(static_cast<float>(bannerHeight_) / picture.height, kBannerWidth / picture.width));
 }

@@ -22,6 +22,7 @@ constexpr float kScoreFontSize = 16;
 // rim of 5 at its top) and 200 points across inside its rim.
 constexpr float kScoreLineHeight = 22.5f;
 constexpr float kScoreLineWidth = 200;
+constexpr float kScoreBarBelowCentre = 150;
 constexpr float kSmallestScoreFontSize = 8;
 constexpr float kAnimationFrameSeconds = 0.3f;
 // A machine part placed from the pool's centre rather than from another part.
@@ -100,8 +101,7 @@ float scoreFontSize() {
 // Shows a text on the score bar, shrunk where it is wider than the bar leaves it.
 void showOnScoreBar(platform::Label& label, const std::string& text) {
   label.setString(text);
-  const float width = label.contentSize().width;
-  label.setScale(width > kScoreLineWidth ? kScoreLineWidth / width : 1);
+  label.shrinkToWidth(kScoreLineWidth);
 }
 
 // The kind's fault animation over its picture, running for ever; only the chimney's starts shown.
@@ -131,9 +131,11 @@ void FactoryLayout::addContainerAndScore() {
   const float fontSize = scoreFontSize();
   auto balance = scoreLabel("88888", fontSize, "balanceLabel");
   const float height = balance->contentSize().height;
-  balance->setPosition(centre.x, centre.y - 130 - height / 2);
+  // The two lines stand centred on the score bar, clear of both its edges.
+  const float barY = centre.y - kScoreBarBelowCentre;
+  balance->setPosition(centre.x, barY + height / 2);
   auto rate = scoreLabel("", fontSize, "rateLabel");
-  rate->setPosition(centre.x, centre.y - 130 - 1.5f * height);
+  rate->setPosition(centre.x, barY - height / 2);
 
   if (auto container = Sprite::create("bg_game_container.png")) {
     scaleTo(*container, 250, 360);
@@ -143,7 +145,7 @@ void FactoryLayout::addContainerAndScore() {
   }
   if (auto scoreBar = platform::NineSliceSprite::createWithSpriteFrameName("ball_score_bar_bg.png")) {
     scoreBar->setContentSize({220, 50});
-    scoreBar->setPosition(centre.x, centre.y - 150);
+    scoreBar->setPosition(centre.x, centre.y - kScoreBarBelowCentre);
     layer_.addChild(std::move(scoreBar), 1, "scoreBar");
   }
   // The labels sit on the score bar.

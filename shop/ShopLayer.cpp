@@ -183,7 +183,8 @@ bool ShopLayer::addMagicButton(platform::Node& content) {
   auto magic = platform::Button::create("btn_tool_magic.png", "btn_tool_magic_pre.png");
   if (!magic) return false;
   magic->setScale(1.2f);
-  magic->setPosition(120, 740);
+  // Below the section's title, which it would otherwise cover.
+  magic->setPosition(120, 730);
   magic->addClickEventListener([this](platform::Widget*) { shareFb(); });
   content.addChild(std::move(magic), 0, "magicButton");
   return true;

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr float kMessageFontSize = 14;
-constexpr float kMessageWidth = 140;
+// From 80 left of the box's centre to its border: one line, so the reason never breaks mid-phrase.
+constexpr float kMessageWidth = 172;
 
 }  // namespace
 
@@ -22,8 +23,8 @@ bool CantLevelUpDialog::init() {
   background->setName("dialogBackground");
   if (!box_.addContents(*this, "dialog_ball_insufficent.png")) return false;
 
-  // The reason wraps below the price; the wrap needs no spaces, as Chinese text has none.
-  auto message = platform::Label::createWithSystemFont("", kMessageFontSize, kMessageWidth, platform::TextAlignment::Left);
+  // The reason stands below the price on one line, shrunk where it is longer than the box leaves it.
+  auto message = platform::Label::createWithSystemFont("", kMessageFontSize, 0, platform::TextAlignment::Left);
   message->setAnchorPoint({0, 1});
   message->setTextColor({0, 0, 0, 255});
   const platform::Vec2 ball = box_.ballIconPosition();
@@ -41,6 +42,7 @@ void CantLevelUpDialog::setRowId(int rowId, int pictureIndex, const std::string&
   rowId_ = rowId;
   box_.fill(pictureIndex, cost, description);
   messageLabel_->setString(message);
+  messageLabel_->shrinkToWidth(kMessageWidth);
 }
 
 void CantLevelUpDialog::setRowId(int rowId, const std::string& cost, const std::string& message,

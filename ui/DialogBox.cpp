@@ -1,5 +1,7 @@
 #include "ui/DialogBox.h"
 
+#include <algorithm>
+
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Stage.h"
@@ -16,6 +18,13 @@ constexpr platform::Size kBoxSize{200, 160};
 // Slightly smaller than the box, so a touch on its rim still counts as outside.
 constexpr platform::Size kModalSize{190, 150};
 constexpr platform::Color4B kBlack{0, 0, 0, 255};
+// The box's border, inside which its texts and its picture stay.
+constexpr float kBorder = 8;
+// Where the description and the price start, left of the box's centre.
+constexpr float kDescriptionLeft = 75;
+constexpr float kCostLeft = 40;
+// The least a picture shrinks to above a tall description, of its own size.
+constexpr float kSmallestPicture = 0.6f;
 
 }  // namespace
 
@@ -38,13 +47,14 @@ bool DialogBox::addContents(platform::Node& dialog, const std::string& ballFrame
 
   // The picture sits 30 below the top of the box.
   const Vec2 picturePosition{centre_.x, centre_.y + kBoxSize.height / 2 - 30};
+  picturePosition_ = picturePosition;
   picture->setPosition(picturePosition);
   pictureSprite_ = dialog.addChild(std::move(picture), 0, "pictureSprite");
 
   auto description = platform::Label::createWithSystemFont("", 10);
   description->setAnchorPoint({0, 0});
   description->setTextColor(kBlack);
-  description->setPosition(centre_.x - 75, picturePosition.y - 32);
+  description->setPosition(centre_.x - kDescriptionLeft, picturePosition.y - 32);
   descriptionLabel_ = dialog.addChild(std::move(description), 0, "descriptionLabel");
 
   separator->setScale(14 / separator->contentSize().height);
@@ -61,7 +71,7 @@ bool DialogBox::addContents(platform::Node& dialog, const std::string& ballFrame
   auto cost = platform::Label::createWithSystemFont("", 12);
   cost->setAnchorPoint({0, 0.5f});
   cost->setTextColor(kBlack);
-  cost->setPosition(centre_.x - 40, ballIconPosition_.y - 3);
+  cost->setPosition(centre_.x - kCostLeft, ballIconPosition_.y - 3);
   costLabel_ = dialog.addChild(std::move(cost), 0, "costLabel");
   return true;
 }
@@ -88,8 +98,33 @@ void DialogBox::listen(platform::Node& dialog, TouchBegan began, TouchEnded ende
 
 void DialogBox::fill(int pictureIndex, const std::string& cost, const std::string& description) {
   pictureSprite_->setSpriteFrame(flavourPictureFrame(pictureIndex));
+  // Long prices and descriptions shrink to end inside the box's border.
+  const float innerRight = kBoxSize.width / 2 - kBorder;
   costLabel_->setString(Utils::insertSep(cost));
+  costLabel_->shrinkToWidth(innerRight + kCostLeft);
   descriptionLabel_->setString(description);
+  descriptionLabel_->shrinkToWidth(innerRight + kDescriptionLeft);
+  keepPictureAboveDescription();
+}
+
+void DialogBox::keepPictureAboveDescription() {
+  pictureSprite_->setScale(1);
+  pictureSprite_->setPosition(picturePosition_);
+  const float height = pictureSprite_->contentSize().height;
+  const float textBottom = descriptionLabel_->position().y;
+  const float textHeight = descriptionLabel_->contentSize().height;
+  if (height <= 0 || picturePosition_.y - height / 2 >= textBottom + textHeight * descriptionLabel_->scaleY()) return;
+  // A description of two lines reaches up to where the picture stands: the
+  // picture shrinks into the room left between the text and the box's top
+  // border, to no less than kSmallestPicture of its size, and the text shrinks
+  // where even that leaves it too little.
+  const float room = centre_.y + kBoxSize.height / 2 - kBorder - textBottom;
+  const float textRoom = room - height * kSmallestPicture;
+  if (textHeight * descriptionLabel_->scaleY() > textRoom) descriptionLabel_->setScale(textRoom / textHeight);
+  const float textTop = textBottom + textHeight * descriptionLabel_->scaleY();
+  const float scale = std::clamp((room - (textTop - textBottom)) / height, kSmallestPicture, 1.0f);
+  pictureSprite_->setScale(scale);
+  pictureSprite_->setPosition(picturePosition_.x, textTop + height * scale / 2);
 }
 
 bool DialogBox::claimTouch(platform::Node& dialog, const platform::Touch& touch) const {

@@ -37,7 +37,9 @@ class DialogBox {
   // while the dialog shows it takes the scrolls too.
   void listen(platform::Node& dialog, TouchBegan began, TouchEnded ended);
 
-  // Shows picture pictureIndex, the price with separators and the description.
+  // Shows picture pictureIndex, the price with separators and the description;
+  // the price and the description shrink to fit inside the box, and the picture
+  // shrinks above a description too tall to leave it its place.
   void fill(int pictureIndex, const std::string& cost, const std::string& description);
   // The modal rule: declined while the dialog or its parent is hidden; otherwise
   // claimed, and a touch outside the 190 x 150 rectangle at the centre hides it.
@@ -48,7 +50,11 @@ class DialogBox {
   float ballIconHeight() const { return ballIconHeight_; }
 
  private:
+  // Puts the picture at its place, or shrinks it above the description where that reaches up into it.
+  void keepPictureAboveDescription();
+
   platform::Vec2 centre_;
+  platform::Vec2 picturePosition_;
   platform::Vec2 ballIconPosition_;
   float ballIconHeight_ = 0;
   platform::Sprite* pictureSprite_ = nullptr;

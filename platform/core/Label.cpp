@@ -54,6 +54,11 @@ void Label::setMaxLineWidth(float width) {
   relayout();
 }
 
+void Label::shrinkToWidth(float width) {
+  const float textWidth = contentSize().width;
+  setScale(textWidth > width && textWidth > 0 ? width / textWidth : 1);
+}
+
 void Label::setAlignment(TextAlignment alignment) {
   alignment_ = alignment;
   relayout();

@@ -28,6 +28,9 @@ class Label : public Node {
   float systemFontSize() const { return fontSize_; }
   // Wraps lines longer than width points (0 = only at line breaks).
   void setMaxLineWidth(float width);
+  // Scales the label down, evenly, so its text is at most width points wide;
+  // a text that fits is shown at its size (scale 1).
+  void shrinkToWidth(float width);
   void setAlignment(TextAlignment alignment);
   void setTextColor(Color4B color) { color_ = color; }
   void setColor(Color3B color) { color_ = {color.r, color.g, color.b, color_.a}; }

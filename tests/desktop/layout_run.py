@@ -179,6 +179,10 @@ def check_centred_dialog(run, background, parts):
 
 def check_big_balance(run):
     run.within(["balanceLabel", "rateLabel"], "scoreBar")
+    # Clear of the bar's rim, not on it.
+    for name in ["balanceLabel", "rateLabel"]:
+        check(inside(run.box(name), shrunk(run.box("scoreBar"), 2)), "%s: %s %s stays off the score bar's rim %s" % (
+            run.label, name, run.box(name), run.box("scoreBar")))
 
 
 def check_first_page(run):
@@ -218,6 +222,57 @@ def check_dialogs_behind_tabs(folder, frame, playing, shop):
           "%s: the share dialog is modal: the statistics tab under it does not switch screens" % shared.label)
 
 
+def shrunk(box, by):
+    return {"x": box["x"] + by, "y": box["y"] + by, "width": box["width"] - 2 * by, "height": box["height"] - 2 * by}
+
+
+def check_dialog_texts(run, what):
+    """The price, the description and the picture of a shop or drawer dialog lie inside its box, the picture
+    clear above the text, and a refusal's reason on one line inside it too."""
+    box = shrunk(run.box("dialogBackground"), 8)
+    for name in ["costLabel", "descriptionLabel", "pictureSprite"] + (["messageLabel"] if run.shown("messageLabel") else []):
+        check(inside(run.box(name), box), "%s, %s: %s %s lies inside the dialog's border %s" % (
+            run.label, what, name, run.box(name), box))
+    description = run.box("descriptionLabel")
+    check(run.box("pictureSprite")["y"] >= description["y"] + description["height"] - SLACK,
+          "%s, %s: the picture %s stands clear above the description %s" % (
+              run.label, what, run.box("pictureSprite"), description))
+    if run.shown("messageLabel"):
+        check(run.box("messageLabel")["height"] < 25, "%s, %s: the reason stays on one line" % (run.label, what))
+
+
+# The shop's longest texts: cells 41 and 42 (the last flavour's dearest item, the first tap tool with its
+# two-line description) at the list's bottom, and cell 23's refusal with the longest flavour name.
+DEAR_SHOP = dict(PLAYING, row_level_13=150, tool_level_13=2, water_error=0)
+# A century of play stops short of level 343: the dearest price the drawer shows in play.
+DEAR_DRAWER = dict(PLAYING, water_error=0, **{"row_level_%d" % flavour: 10 for flavour in range(13)}, row_level_13=343)
+
+
+def check_longest_texts(folder, frame, playing, shop):
+    shop_tab = tap_at(playing, "btn_tool_nor.png")
+    x, y = centre(shop.box("shopScroll"))
+    for cell, notches, what in [(41, -25, "the dearest flavour item"), (42, -25, "a tap tool"),
+                                (23, -15, "the longest unlock reason")]:
+        at = tap_at(shop, "cell_%d_button" % cell)
+        state = DEAR_SHOP if cell != 23 else dict(DEAR_SHOP, row_level_7=1)
+        run = Run(folder, frame, state, [(1.0,) + shop_tab, (1.9, at[0], at[1] - 20 * notches)], seconds=2.2,
+                  wheel=(1.5, x, y, notches))
+        check_dialog_texts(run, what)
+    check_dialog_texts(Run(folder, frame, PLAYING, [(1.0,) + shop_tab, (1.5,) + tap_at(shop, "repairButton_0")],
+                           seconds=2.2), "the machine repair")
+    check(not overlap(shop.box("magicButton"), shop.box("tool_title_power.png")),
+          "%s: the magic button leaves the share section's title clear" % shop.label)
+
+    # The drawer's last row, its list wheeled to the bottom, at the dearest level of a century of play.
+    handle = tap_at(playing, "drawerHandle")
+    opened_by = -(playing.box("levelList")["width"] + 20)
+    list_x, list_y = tap_at(playing, "levelList", opened_by)
+    wheeled = Run(folder, frame, DEAR_DRAWER, [(1.0,) + handle], seconds=2.0, wheel=(1.6, list_x, list_y, -100))
+    dialog = Run(folder, frame, DEAR_DRAWER, [(1.0,) + handle, (2.0,) + tap_at(wheeled, "row_13_button")], seconds=2.4,
+                 wheel=(1.6, list_x, list_y, -100))
+    check_dialog_texts(dialog, "the drawer's dearest row")
+
+
 def check_wheel(folder, frame, playing, shop):
     """A turn of the wheel over the shop's list scrolls it, as a drag would."""
     shop_tab = tap_at(playing, "btn_tool_nor.png")
@@ -248,6 +303,7 @@ def check_frame(folder, frame):
     check_centred_dialog(Run(folder, frame, PLAYING, shop_tab + [(1.5,) + tap_at(shop, "repairButton_0")], seconds=2.2),
                          "dialogBackground", ["closeButton", "confirmButton", "pictureSprite"])
     check_dialogs_behind_tabs(folder, frame, playing, shop)
+    check_longest_texts(folder, frame, playing, shop)
     check_wheel(folder, frame, playing, shop)
     check_big_balance(Run(folder, frame, STATES["a balance of 10^19 balls"]))
     check_first_page(Run(folder, frame, STATES["first page"]))

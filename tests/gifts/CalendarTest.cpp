@@ -248,6 +248,17 @@ TEST_F(Banner, ThePictureStandsOnTheDateBarAtTheBannerHeight) {
   EXPECT_NEAR(box.minY(), app.find("dateBar")->worldBoundingBox().maxY(), 0.01f);
 }
 
+TEST_F(Banner, AWideBannerIsScaledToTheContainersWidthAndCentred) {
+  ASSERT_TRUE(answerPicture("https://cdn.example/b.png", pngHeader(900, 300)));
+  const platform::Rect box = banner()->worldBoundingBox();
+  const platform::Rect container = app.find("giftContainer")->worldBoundingBox();
+  EXPECT_NEAR(box.size.width, container.size.width - 20, 0.01f);
+  EXPECT_NEAR(box.size.height, box.size.width / 3, 0.01f) << "evenly";
+  EXPECT_LE(box.size.height, static_cast<float>(gifts->bannerHeight()));
+  EXPECT_NEAR(box.midX(), container.midX(), 0.01f);
+  EXPECT_NEAR(box.minY(), app.find("dateBar")->worldBoundingBox().maxY(), 0.01f);
+}
+
 TEST_F(Banner, ATouchOnThePictureOpensTheLinkOnlyWhileTheScreenIsShown) {
   ASSERT_TRUE(answerPicture("https://cdn.example/b.png", pngHeader(300, 150)));
   const platform::Rect box = banner()->worldBoundingBox();

@@ -47,6 +47,25 @@ TEST_F(Dialogs, TheBallCountHasNoSeparators) {
   EXPECT_EQ(app.find<platform::Label>("ballCountLabel")->string(), "1234粒");
 }
 
+TEST_F(Dialogs, TheLargestBallCountStaysBetweenThePicturesIceCreams) {
+  platform::Rect background;
+  for (platform::Node* child : ballDialog->children()) {
+    if (child->name() == "background") background = child->worldBoundingBox();
+  }
+  ASSERT_GT(background.size.width, 200);
+  auto* count = app.find<platform::Label>("ballCountLabel");
+  // The ice creams stand in the picture's lower corners, 45 points wide each.
+  for (int balls : {1, 99999, 21474836}) {
+    ballDialog->setBallCount(balls);
+    const platform::Rect shown = count->worldBoundingBox();
+    EXPECT_GE(shown.minX(), background.minX() + 45 - 0.01f) << balls;
+    EXPECT_LE(shown.maxX(), background.maxX() - 45 + 0.01f) << balls;
+    EXPECT_NEAR(shown.midX(), background.midX(), 0.01f) << balls;
+  }
+  ballDialog->setBallCount(7);
+  EXPECT_FLOAT_EQ(count->scaleX(), 1) << "a short count keeps its size";
+}
+
 TEST_F(Dialogs, AShortCouponFillsTheFixedContentWithThePictureOnTop) {
   show("one line", "/c.png", 400, 200);
   EXPECT_FLOAT_EQ(picture()->scaleX(), 0.5f);
@@ -75,10 +94,14 @@ TEST_F(Dialogs, ATallCouponGrowsItsContentAndScrolls) {
   for (int line = 0; line < 30; ++line) description += "第" + std::to_string(line) + "行的優惠說明\n";
   show(description, "/tall.png", 200, 400);
   const float text = coupon->descriptionLabel()->contentSize().height;
-  const int total = static_cast<int>(400 + 15 + text);
+  const int total = static_cast<int>(400 + 25 + text);
   EXPECT_FLOAT_EQ(contentHeight(), static_cast<float>(total));
-  EXPECT_FLOAT_EQ(labelTop(), static_cast<float>(static_cast<int>(text) + 20));
+  EXPECT_FLOAT_EQ(labelTop(), static_cast<float>(static_cast<int>(text) + 5));
   EXPECT_FLOAT_EQ(picture()->position().y, static_cast<float>(total - 10));
+  // The picture stands clear above the text, 10 points over its top.
+  const float pictureBottom = picture()->position().y - 400;
+  EXPECT_FLOAT_EQ(pictureBottom - labelTop(), 10);
+  EXPECT_GE(coupon->descriptionLabel()->position().y - text, 0) << "the text ends inside the content";
   coupon->couponScroll()->scrollBy(100);
   EXPECT_FLOAT_EQ(coupon->couponScroll()->scrolledDistance(), 100);
 }

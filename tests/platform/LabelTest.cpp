@@ -40,6 +40,21 @@ TEST_F(LabelTest, TextChangeResizesAndEmptyTextHasNoSize) {
   EXPECT_EQ(label->contentSize(), (Size{0, 0}));
 }
 
+TEST_F(LabelTest, AShrunkLabelFitsItsWidthEvenlyAndAFittingOneKeepsItsSize) {
+  auto label = Label::createWithSystemFont("900,000,000,000,000,000,000", 12);
+  const float natural = label->contentSize().width;
+  ASSERT_GT(natural, 100);
+  label->shrinkToWidth(100);
+  EXPECT_NEAR(label->worldBoundingBox().size.width, 100, 0.01f);
+  EXPECT_FLOAT_EQ(label->scaleX(), label->scaleY());
+  label->setString("500");
+  label->shrinkToWidth(100);
+  EXPECT_FLOAT_EQ(label->scaleX(), 1) << "a short text grows back to its size";
+  label->setString("");
+  label->shrinkToWidth(100);
+  EXPECT_FLOAT_EQ(label->scaleX(), 1);
+}
+
 TEST_F(LabelTest, ChineseTextWithoutSpacesWrapsAtTheLineWidth) {
   const Size oneLine = measured(kChinese, 20);
   const Size wide = measured(kChinese, 20, 200);

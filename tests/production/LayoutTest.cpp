@@ -49,8 +49,12 @@ TEST_F(FactoryFixture, LabelsShowTheBalanceAndTheRateInYellow) {
   EXPECT_EQ(balanceLabel->textColor(), (platform::Color4B{255, 255, 0, 255}));
   const float height = balanceLabel->contentSize().height;
   EXPECT_GT(height, 0);
-  EXPECT_NEAR(balanceLabel->position().y, 240 - 130 - height / 2, 0.01);
-  EXPECT_NEAR(rateLabel->position().y, 240 - 130 - 1.5 * height, 0.01);
+  // Centred on the score bar, one line above its middle and one below, both inside it.
+  EXPECT_NEAR(balanceLabel->position().y, 240 - 150 + height / 2, 0.01);
+  EXPECT_NEAR(rateLabel->position().y, 240 - 150 - height / 2, 0.01);
+  const platform::Rect bar = app.find("scoreBar")->worldBoundingBox();
+  EXPECT_LE(balanceLabel->worldBoundingBox().maxY(), bar.maxY() - 2);
+  EXPECT_GE(rateLabel->worldBoundingBox().minY(), bar.minY() + 2);
 }
 
 struct StepPages {
