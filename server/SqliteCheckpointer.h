@@ -1,11 +1,8 @@
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 
+#include "platform/sqlite/CheckpointThread.h"
 #include "server/SqliteConnection.h"
 
 namespace server {
@@ -16,7 +13,6 @@ namespace server {
 class SqliteCheckpointer {
  public:
   explicit SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection);
-  ~SqliteCheckpointer();
   SqliteCheckpointer(const SqliteCheckpointer&) = delete;
   SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
 
@@ -27,19 +23,9 @@ class SqliteCheckpointer {
   void catchUp();
 
  private:
-  void run();
-
   std::unique_ptr<SqliteConnection> connection_;
-  std::mutex mutex_;
-  std::condition_variable asked_;
-  std::condition_variable ended_;
-  // Asks so far, and how many of them the last checkpoint to end had seen when it began.
-  std::uint64_t asks_ = 0;
-  std::uint64_t answered_ = 0;
-  bool restartAsked_ = false;
-  bool stopping_ = false;
-  // Started last, once everything it uses is in place.
-  std::thread thread_;
+  // Last, so it stops before the connection it uses closes.
+  platform::CheckpointThread thread_;
 };
 
 }  // namespace server

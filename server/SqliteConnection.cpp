@@ -1,8 +1,8 @@
 #include "server/SqliteConnection.h"
 
 #include <chrono>
-#include <thread>
 
+#include "platform/sqlite/SqliteBusyWait.h"
 #include "server/Migration.h"
 
 namespace server {
@@ -10,19 +10,10 @@ namespace server {
 namespace {
 
 // How long an operation waits for a lock held by another connection before
-// it fails. Every operation is one short statement, so a wait this long
-// means the database is stuck.
-constexpr auto kBusyPatience = std::chrono::seconds(5);
-// SQLite's own waiting sleeps 1, 2, 5, ... up to 100 ms between tries, which
-// under many connections at once makes requests wait tens of milliseconds
-// for locks held a few microseconds; this one tries again every 100 us.
-constexpr auto kBusyPause = std::chrono::microseconds(100);
-
-int waitBriefly(void*, int tries) {
-  if (tries * kBusyPause >= kBusyPatience) return 0;
-  std::this_thread::sleep_for(kBusyPause);
-  return 1;
-}
+// it fails: every operation is one short statement, so a wait this long
+// means the database is stuck. Under many connections at once the locks are
+// held a few microseconds, so it tries again every 100 us.
+constexpr platform::SqliteBusyWait kBusyWait{std::chrono::microseconds(100), std::chrono::seconds(5)};
 
 // SQLite counts every allocation of every connection under one process-wide
 // lock unless told not to; with many request threads reading at once that
@@ -40,12 +31,9 @@ void countNoAllocations() {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
   countNoAllocations();
-  sqlite3* opened = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int code = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
-  connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
-  if (code != SQLITE_OK) fail("cannot open");
-  sqlite3_busy_handler(connection_.get(), waitBriefly, nullptr);
+  if (platform::openSqlite(file.c_str(), flags, connection_) != SQLITE_OK) fail("cannot open");
+  kBusyWait.installOn(connection_.get());
   execute("PRAGMA journal_mode=WAL");
   // NORMAL: a claim is in the WAL file before its reply is sent, and so
   // survives a crash or kill of the server; only a power cut can lose the last
@@ -94,9 +82,7 @@ void SqliteConnection::prepareStatements() {
   selectClaims_ = prepare(
       "SELECT day, gift_type, add_score, picture, description FROM claims "
       "WHERE udid = ?1 AND day BETWEEN ?2 AND ?3 ORDER BY day");
-  begin_ = prepare("BEGIN IMMEDIATE");
-  commit_ = prepare("COMMIT");
-  rollback_ = prepare("ROLLBACK");
+  if (transaction_.prepare(connection_.get()) != SQLITE_OK) fail("cannot prepare a statement");
 }
 
 bool SqliteConnection::hasVersionTable() {
@@ -164,15 +150,15 @@ std::vector<ClaimedDay> SqliteConnection::selectClaims(const std::string& udid, 
   return days;
 }
 
-void SqliteConnection::beginWriting() { step(use(begin_).get()); }
-
-void SqliteConnection::commit() { step(use(commit_).get()); }
-
-void SqliteConnection::rollback() noexcept {
-  if (sqlite3_get_autocommit(connection_.get()) != 0) return;  // none open: SQLite ended it itself
-  sqlite3_step(rollback_.get());
-  sqlite3_reset(rollback_.get());
+void SqliteConnection::beginWriting() {
+  if (transaction_.begin() != SQLITE_DONE) fail("cannot run a statement");
 }
+
+void SqliteConnection::commit() {
+  if (transaction_.commit() != SQLITE_DONE) fail("cannot run a statement");
+}
+
+void SqliteConnection::rollback() noexcept { transaction_.rollback(); }
 
 void SqliteConnection::onCommit(CommitHook hook) {
   commitHook_ = std::move(hook);
@@ -201,11 +187,11 @@ void SqliteConnection::execute(const char* sql) {
 }
 
 SqliteConnection::Statement SqliteConnection::prepare(const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v3(connection_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+  Statement statement;
+  if (platform::prepareSqlite(connection_.get(), sql, statement, SQLITE_PREPARE_PERSISTENT) != SQLITE_OK) {
     fail("cannot prepare a statement");
   }
-  return Statement(statement);
+  return statement;
 }
 
 SqliteConnection::InUse SqliteConnection::use(const Statement& statement) {

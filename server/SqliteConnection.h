@@ -5,10 +5,11 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sqlite/SqliteHandles.h"
+#include "platform/sqlite/SqliteWriteTransaction.h"
 #include "server/GiftStore.h"
 
 namespace server {
@@ -54,19 +55,9 @@ class SqliteConnection {
   bool healthy() const { return true; }
 
  private:
-  struct CloseConnection {
-    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-  };
-  struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-  };
-  using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-  // Resets a statement after use, so that it holds no read lock between requests.
-  struct ResetStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_reset(statement); }
-  };
-  using InUse = std::unique_ptr<sqlite3_stmt, ResetStatement>;
+  using Statement = platform::SqliteStatement;
+  // Reset after use, so that it holds no read lock between requests.
+  using InUse = platform::SqliteStatementInUse;
 
   // Brings the schema up to date inside one write transaction; refuses a database newer than this program.
   void migrate();
@@ -83,15 +74,13 @@ class SqliteConnection {
 
   std::filesystem::path file_;
   // Declared first so the statements are finalized before it closes.
-  std::unique_ptr<sqlite3, CloseConnection> connection_;
+  platform::SqliteConnectionHandle connection_;
   Statement insertDevice_;
   Statement findDevice_;
   Statement insertClaim_;
   Statement findClaim_;
   Statement selectClaims_;
-  Statement begin_;
-  Statement commit_;
-  Statement rollback_;
+  platform::SqliteWriteTransaction transaction_;
   CommitHook commitHook_;
 };
 

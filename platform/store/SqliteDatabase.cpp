@@ -5,27 +5,18 @@
 #include <limits>
 #include <optional>
 #include <strings.h>
-#include <thread>
+
+#include "platform/sqlite/SqliteBusyWait.h"
 
 namespace platform {
 
 namespace {
 
 // How long a write waits for another program (say the sqlite3 shell) to
-// release the file before the set counts as failed. Short, because the game's
-// main thread is the one waiting.
-constexpr auto BUSY_TIMEOUT = std::chrono::milliseconds(200);
-// The pause between tries meanwhile. SQLite's own busy timeout sleeps a whole
-// millisecond and more at once, longer than the store's checkpoint thread
-// holds the write lock (one small write and its sync).
-constexpr auto BUSY_PAUSE = std::chrono::microseconds(50);
-
-// SQLite's busy handler: another try after a short pause, until BUSY_TIMEOUT has passed.
-int waitWhileBusy(void*, int tries) {
-  if (tries * BUSY_PAUSE >= BUSY_TIMEOUT) return 0;
-  std::this_thread::sleep_for(BUSY_PAUSE);
-  return 1;
-}
+// release the file before the set counts as failed: short, because the game's
+// main thread is the one waiting. The pause between tries is shorter than the
+// store's checkpoint thread holds the write lock (one small write and its sync).
+constexpr SqliteBusyWait kBusyWait{std::chrono::microseconds(50), std::chrono::milliseconds(200)};
 
 // The page size of a save. A set writes its page, with a frame header, to
 // the write-ahead log and checksums it, so the page is the cost of a set:
@@ -130,9 +121,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   sqlite3_wal_hook(connection_.get(), &SqliteDatabase::noteLogFrames, this);
   execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
 
-  begin_ = prepare("BEGIN IMMEDIATE");
+  if (const int code = transaction_.prepare(connection_.get()); code != SQLITE_OK) fail("cannot prepare", code);
   put_ = prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-  commit_ = prepare("COMMIT");
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, ReadOnly mode) {
@@ -199,20 +189,16 @@ ValueTable SqliteDatabase::loadReadOnly(const std::filesystem::path& file) {
 }
 
 void SqliteDatabase::openConnection(const std::string& name, int flags) {
-  sqlite3* opened = nullptr;
-  const int code = sqlite3_open_v2(name.c_str(), &opened, flags, nullptr);
-  connection_.reset(opened);  // SQLite hands out a handle even when opening fails.
-  if (code != SQLITE_OK) fail("cannot open", code);
+  if (const int code = openSqlite(name.c_str(), flags, connection_); code != SQLITE_OK) fail("cannot open", code);
   // Functions with side effects stay out of whatever schema a file brings.
   sqlite3_db_config(connection_.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_handler(connection_.get(), waitWhileBusy, nullptr);
+  kBusyWait.installOn(connection_.get());
 }
 
 std::optional<std::string> SqliteDatabase::whyNotWritable() {
   if (sqlite3_db_readonly(connection_.get(), "main") == 1) return std::string("the file is read-only");
   // Taking the write lock and letting it go again changes nothing in the file.
-  const int code = sqlite3_step(begin_.get());
-  sqlite3_reset(begin_.get());
+  const int code = transaction_.begin();
   if (code != SQLITE_DONE) return std::string(sqlite3_errstr(code)) + ": another program holds it";
   rollback();
   return std::nullopt;
@@ -257,7 +243,9 @@ ValueTable SqliteDatabase::loadAll() const {
   return table;
 }
 
-void SqliteDatabase::begin() { step(begin_.get(), "cannot begin"); }
+void SqliteDatabase::begin() {
+  if (const int code = transaction_.begin(); code != SQLITE_DONE) fail("cannot begin", code);
+}
 
 void SqliteDatabase::put(std::string_view key, const StoredValue& value) {
   sqlite3_stmt* statement = put_.get();
@@ -286,11 +274,12 @@ void SqliteDatabase::keepDamaged(std::string_view key, std::string_view text) {
   step(statement, "cannot keep a damaged entry");
 }
 
-void SqliteDatabase::commit() { step(commit_.get(), "cannot commit"); }
+void SqliteDatabase::commit() {
+  if (const int code = transaction_.commit(); code != SQLITE_DONE) fail("cannot commit", code);
+}
 
 void SqliteDatabase::rollback() noexcept {
-  // A failed COMMIT or a full disk may already have ended the transaction.
-  if (!sqlite3_get_autocommit(connection_.get())) sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  transaction_.rollback();
   // The damaged table may have gone with the transaction that made it.
   keep_.reset();
 }
@@ -339,11 +328,9 @@ void SqliteDatabase::checkIntegrity(Check depth) {
 }
 
 SqliteDatabase::Statement SqliteDatabase::prepare(const char* sql) const {
-  sqlite3_stmt* statement = nullptr;
-  const int code = sqlite3_prepare_v2(connection_.get(), sql, -1, &statement, nullptr);
-  Statement owned(statement);
-  if (code != SQLITE_OK) fail("cannot prepare", code);
-  return owned;
+  Statement statement;
+  if (const int code = prepareSqlite(connection_.get(), sql, statement); code != SQLITE_OK) fail("cannot prepare", code);
+  return statement;
 }
 
 void SqliteDatabase::step(sqlite3_stmt* statement, const char* what) {

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "platform/services/ValueTable.h"
+#include "platform/sqlite/SqliteHandles.h"
+#include "platform/sqlite/SqliteWriteTransaction.h"
 
 namespace platform {
 
@@ -105,13 +107,7 @@ class SqliteDatabase {
   std::optional<std::string> copyWholeLogBack();
 
  private:
-  struct CloseConnection {
-    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-  };
-  struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-  };
-  using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+  using Statement = SqliteStatement;
 
   enum class Check { Quick, Full };
   struct ReadOnly {
@@ -132,10 +128,9 @@ class SqliteDatabase {
   static int noteLogFrames(void* database, sqlite3* connection, const char* name, int frames);
 
   // Declared first so the statements are finalized before it closes.
-  std::unique_ptr<sqlite3, CloseConnection> connection_;
-  Statement begin_;
+  SqliteConnectionHandle connection_;
+  SqliteWriteTransaction transaction_;
   Statement put_;
-  Statement commit_;
   Statement keep_;
   bool hasTable_ = true;
   int logFrames_ = 0;

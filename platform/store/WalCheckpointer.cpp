@@ -1,77 +1,34 @@
 #include "platform/store/WalCheckpointer.h"
 
-#include <system_error>
 #include <utility>
 
 #include "platform/store/SqliteDatabase.h"
 
 namespace platform {
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {}
-
-WalCheckpointer::~WalCheckpointer() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+WalCheckpointer::WalCheckpointer(std::filesystem::path file)
+    : file_(std::move(file)), thread_([this](bool) {
+        if (auto failure = checkpoint()) noteFailure(std::move(*failure));
+      }) {}
 
 void WalCheckpointer::request() {
-  {
-    const std::lock_guard lock(mutex_);
-    if (requested_) return;
-    requested_ = true;
-    if (!worker_.joinable()) {
-      try {
-        worker_ = std::thread([this] { run(); });
-      } catch (const std::system_error& error) {
-        // Without a thread the log only grows; the next request tries again.
-        requested_ = false;
-        failure_ = std::string("no thread for it: ") + error.what();
-        failed_ = true;
-        return;
-      }
-    }
-  }
-  changed_.notify_all();
+  if (auto failure = thread_.request()) noteFailure(std::move(*failure));
 }
 
-void WalCheckpointer::waitUntilIdle() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !requested_ && !busy_; });
-}
+void WalCheckpointer::waitUntilIdle() { thread_.waitUntilIdle(); }
 
 std::optional<std::string> WalCheckpointer::takeFailure() {
   // Read on every save: the flag spares the lock while nothing failed.
   if (!failed_) return std::nullopt;
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(failureMutex_);
   failed_ = false;
   return std::exchange(failure_, std::nullopt);
 }
 
-void WalCheckpointer::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    changed_.wait(lock, [this] { return requested_ || stopping_; });
-    if (stopping_) break;
-    requested_ = false;
-    busy_ = true;
-    lock.unlock();
-    std::optional<std::string> failure = checkpoint();
-    lock.lock();
-    busy_ = false;
-    ++made_;
-    if (failure) {
-      failure_ = std::move(failure);
-      failed_ = true;
-    }
-    changed_.notify_all();
-  }
-  // Closed on the thread that used it; the game's connection is still open,
-  // so closing this one leaves the log and the file as they are.
-  connection_.reset();
+void WalCheckpointer::noteFailure(std::string failure) {
+  const std::lock_guard lock(failureMutex_);
+  failure_ = std::move(failure);
+  failed_ = true;
 }
 
 std::optional<std::string> WalCheckpointer::checkpoint() {
@@ -95,10 +52,9 @@ std::optional<std::string> WalCheckpointer::checkpoint() {
 }
 
 std::optional<std::string> WalCheckpointer::open() {
-  sqlite3* opened = nullptr;
   // Never creates: the game's connection made the file.
-  int code = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
-  connection_.reset(opened);
+  int code = openSqlite(file_.c_str(), SQLITE_OPEN_READWRITE, connection_);
+  sqlite3* opened = connection_.get();
   // Synced as the game's connection is: the log before a checkpoint, the file after it.
   if (code == SQLITE_OK) code = sqlite3_exec(opened, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   // This connection's write starts the log over, so it cuts the log's file back.

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <sqlite3.h>
-
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+
+#include "platform/sqlite/CheckpointThread.h"
+#include "platform/sqlite/SqliteHandles.h"
 
 namespace platform {
 
@@ -24,8 +22,6 @@ namespace platform {
 class WalCheckpointer {
  public:
   explicit WalCheckpointer(std::filesystem::path file);
-  // Lets a checkpoint underway finish, then stops the thread.
-  ~WalCheckpointer();
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
@@ -34,33 +30,25 @@ class WalCheckpointer {
   // Waits until every checkpoint asked for so far is made.
   void waitUntilIdle();
   // Checkpoints made so far, failed ones included.
-  long made() const { return made_; }
+  long made() const { return thread_.made(); }
   // Why the last checkpoint failed, once; nothing when none failed since the last call.
   std::optional<std::string> takeFailure();
 
  private:
-  struct CloseConnection {
-    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-  };
-
-  void run();
   // One checkpoint; the reason when it failed.
   std::optional<std::string> checkpoint();
   // Opens the thread's connection; the reason when it cannot.
   std::optional<std::string> open();
   void startLogOver();
+  void noteFailure(std::string failure);
 
   std::filesystem::path file_;
-  std::unique_ptr<sqlite3, CloseConnection> connection_;  // the thread's own
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool requested_ = false;
-  bool busy_ = false;
-  bool stopping_ = false;
+  SqliteConnectionHandle connection_;  // the thread's own
+  std::mutex failureMutex_;
   std::optional<std::string> failure_;
   std::atomic<bool> failed_ = false;
-  std::atomic<long> made_ = 0;
-  std::thread worker_;
+  // Last, so it stops before the connection it uses closes.
+  CheckpointThread thread_;
 };
 
 }  // namespace platform
