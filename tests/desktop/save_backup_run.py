@@ -2,10 +2,12 @@
 """The saved game's safety nets in the real program: backups every ten
 minutes of play and at exit, a damaged save replaced by its newest good
 backup with the balance back on screen, and --export-save / --import-save
-round trips, refusals that leave the save as it was, and an import into a
-folder a running game holds."""
+round trips, refusals that leave the save as it was, an import into a
+folder a running game holds, and backups named for a later year that neither
+push out nor outrank the one made at exit."""
 
 import os
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -123,5 +125,35 @@ with tempfile.TemporaryDirectory() as root:
     check(result.returncode == 0, "export while a game plays: %d %s" % (result.returncode, result.stderr))
     running.kill()
     running.wait()
+
+    # Six sound backups named for a later year, put in by hand an hour ago: the backup made at exit stays
+    # beside them, and a damaged save comes back from it, not from one of them.
+    named = os.path.join(root, "named")
+    play(named, 1)
+    set_balance(named, "100")  # 1 ball
+    play(named, 1)
+    folder = os.path.join(named, "backups")
+    stale = os.path.join(folder, backups(named)[-1])
+    an_hour_ago = time.time() - 3600
+    for day in range(1, 7):
+        planted = os.path.join(folder, "store-2099010%d-000000.db" % day)
+        shutil.copyfile(stale, planted)
+        os.utime(planted, (an_hour_ago, an_hour_ago))
+    for name in backups(named):
+        if not name.startswith("store-2099"):
+            os.remove(os.path.join(folder, name))
+    set_balance(named, "999900")  # 9,999 balls
+    play(named, 1)
+    made = [name for name in backups(named) if not name.startswith("store-2099")]
+    check(len(made) == 1, "the backup made at exit stays beside those named for 2099: %s" % backups(named))
+    for name in ["store.db-wal", "store.db-shm"]:
+        if os.path.exists(os.path.join(named, name)):
+            os.remove(os.path.join(named, name))
+    with open(os.path.join(named, "store.db"), "wb") as save:
+        save.write(b"\x5a" * 8192)
+    scene = os.path.join(root, "named.json")
+    run = play(named, 2, "--dump-scene", scene)
+    check(shown_balance(scene) == "9,999粒", "the backup made at exit is restored, got %r: %s"
+          % (shown_balance(scene), run.stderr[-1500:]))
 
 sys.exit(1 if failures else 0)
