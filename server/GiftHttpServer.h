@@ -31,6 +31,10 @@ class GiftHttpServer {
   // requests in progress are answered or the grace period is over; at once
   // if it has not started yet.
   void stop() { daemon_.stop(); }
+  // The client connections open now.
+  std::size_t openConnections() const { return daemon_.openConnections(); }
+  // Tells observer of every request answered from now on; before run().
+  void observe(HttpDaemon::Observer observer) { daemon_.observe(std::move(observer)); }
 
  private:
   const PictureFolder& pictures_;

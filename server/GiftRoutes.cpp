@@ -12,10 +12,11 @@ HttpReply json(const Reply& reply) {
   return HttpReply{reply.status,
                    {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}},
                    reply.body,
-                   std::nullopt};
+                   std::nullopt,
+                   reply.outcome};
 }
 
-HttpReply status(int code) { return HttpReply{code, {}, "", std::nullopt}; }
+HttpReply status(int code) { return HttpReply{code, {}, "", std::nullopt, ""}; }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ HttpReply GiftRoutes::route(const HttpRequest& request) const {
   // A browser asks before a page of another origin may send what a plain link would not.
   if (request.method == "OPTIONS" && known && origins_.any()) {
     return HttpReply{204, {{"Access-Control-Allow-Methods", "GET"}, {"Access-Control-Max-Age", "600"}}, "",
-                     std::nullopt};
+                     std::nullopt, ""};
   }
   if (request.method != "GET" && request.method != "HEAD") return status(404);
   if (path == "/api/v1/new_device.json") return json(service_.newDevice());
@@ -57,7 +58,8 @@ HttpReply GiftRoutes::picture(const HttpRequest& request, std::string_view name)
                    {"Cache-Control", "public, max-age=3600"},
                    {"Accept-Ranges", "bytes"}},
                   "",
-                  std::nullopt};
+                  std::nullopt,
+                  ""};
   const ByteRange range = rangeOf(request.header("Range"), picture->size);
   const std::string size = std::to_string(picture->size);
   switch (range.kind) {

@@ -37,10 +37,10 @@ Reply GiftService::newDevice() {
   try {
     for (int attempt = 0; attempt < kIdentityTries; ++attempt) {
       const std::string udid = newIdentity();
-      if (store_.addDevice(udid, calendar_.now())) return Reply{200, identityReply(udid)};
+      if (store_.addDevice(udid, calendar_.now())) return Reply{200, identityReply(udid), "issued"};
     }
     log_("new_device.json: every new identity was already taken; is the random source sound?");
-    return Reply{503, noIdentityReply()};
+    return Reply{503, noIdentityReply(), "database failure"};
   } catch (const std::exception& error) {
     return unavailable(error, "new_device.json", noIdentityReply());
   }
@@ -48,7 +48,7 @@ Reply GiftService::newDevice() {
 
 Reply GiftService::records(const std::string& monthOffset, const std::string& udid) {
   const auto offset = monthOffsetFrom(monthOffset);
-  if (!offset || !isIdentity(udid)) return Reply{200, emptyListReply()};
+  if (!offset || !isIdentity(udid)) return Reply{200, emptyListReply(), "bad request"};
   try {
     const CivilDate first = firstOfMonth(calendar_.today(), *offset);
     return Reply{200, recordsReply(store_.claims(udid, first, lastOfMonth(first)))};
@@ -58,19 +58,19 @@ Reply GiftService::records(const std::string& monthOffset, const std::string& ud
 }
 
 Reply GiftService::todayGift(const std::string& udid) {
-  if (!isIdentity(udid)) return Reply{200, refusalReply("unknown device")};
+  if (!isIdentity(udid)) return Reply{200, refusalReply("unknown device"), "bad request"};
   try {
     const CivilDate today = calendar_.today();
     const ClaimedDay day{today, schedule_()->giftFor(today)};
     switch (store_.addClaim(udid, day, calendar_.now())) {
       case ClaimOutcome::claimed:
-        return Reply{200, claimReply(day)};
+        return Reply{200, claimReply(day), "credited"};
       case ClaimOutcome::alreadyClaimed:
-        return Reply{200, refusalReply("already claimed today")};
+        return Reply{200, refusalReply("already claimed today"), "already claimed"};
       case ClaimOutcome::unknownDevice:
         break;
     }
-    return Reply{200, refusalReply("unknown device")};
+    return Reply{200, refusalReply("unknown device"), "unknown device"};
   } catch (const std::exception& error) {
     return unavailable(error, "today_gift.json", refusalReply("temporarily unavailable"));
   }
@@ -85,7 +85,7 @@ Reply GiftService::ads() {
 
 Reply GiftService::unavailable(const std::exception& error, const char* request, std::string body) {
   log_(std::string(request) + " failed: " + error.what());
-  return Reply{503, std::move(body)};
+  return Reply{503, std::move(body), "database failure"};
 }
 
 }  // namespace server

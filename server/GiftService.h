@@ -11,10 +11,11 @@
 
 namespace server {
 
-// An HTTP status and a JSON body.
+// An HTTP status and a JSON body, and what came of the request, as the log and the metrics name it.
 struct Reply {
   int status = 200;
   std::string body;
+  const char* outcome = "answered";
 };
 
 // The four requests of the game's gift protocol, independent of HTTP.

@@ -23,9 +23,14 @@ constexpr std::size_t kMaxLoggedPathBytes = 200;
 // each request, so every kept-alive connection holds all of it.
 
 // One request, from its line to the end of its reply.
+// Numbers the requests of every daemon of the process, so that a number names one line of the log.
+std::atomic<std::uint64_t> requestsSoFar = 0;
+
 struct RequestRecord {
   std::string path;  // as sent, without the query
   std::string method;
+  std::string outcome;
+  std::uint64_t id = 0;
   Clock::time_point started;
   bool presented = false;  // whether the handler has seen it
 };
@@ -70,7 +75,7 @@ bool bodyLargerThan(MHD_Connection* connection, std::size_t maxBytes) {
   return !length.empty() && (error != std::errc() || end != length.data() + length.size() || bytes > maxBytes);
 }
 
-MHD_Result send(MHD_Connection* connection, HttpReply& reply) {
+MHD_Result send(MHD_Connection* connection, HttpReply& reply, std::uint64_t id) {
   MHD_Response* response = nullptr;
   if (reply.file) {
     response = MHD_create_response_from_fd_at_offset64(reply.file->length, reply.file->file.get(), reply.file->offset);
@@ -80,6 +85,8 @@ MHD_Result send(MHD_Connection* connection, HttpReply& reply) {
   }
   if (!response) return MHD_NO;
   for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+  // The same number as the request's log line, for a player's report to be found in the log.
+  MHD_add_response_header(response, "X-Request-Id", std::to_string(id).c_str());
   const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
   MHD_destroy_response(response);
   return queued;
@@ -120,11 +127,12 @@ struct HttpDaemonCallbacks {
     if (!record->presented) {
       record->presented = true;
       record->method = method;
+      record->id = ++requestsSoFar;
       record->started = Clock::now();
       ++self.inProgress_;
       if (auto* watch = watchOf(connection)) RequestDeadlines::headersArrived(watch);
       // Refused before its body is read; the library then closes the connection.
-      if (auto refusal = self.refusal(connection)) return send(connection, *refusal);
+      if (auto refusal = self.refusal(connection)) return send(connection, *refusal, record->id);
       return MHD_YES;
     }
     if (*uploadBytes > 0) {
@@ -132,7 +140,8 @@ struct HttpDaemonCallbacks {
       return MHD_YES;
     }
     HttpReply reply = self.answer(connection, url, method);
-    return send(connection, reply);
+    record->outcome = std::move(reply.outcome);
+    return send(connection, reply, record->id);
   }
 
   static void onCompleted(void* daemon, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code) {
@@ -144,12 +153,16 @@ struct HttpDaemonCallbacks {
     const unsigned code_sent = status ? status->http_status : 0;
     if (record->presented) {
       --self.inProgress_;
-      const std::chrono::duration<double, std::milli> took = Clock::now() - record->started;
+      const std::chrono::duration<double> took = Clock::now() - record->started;
       char time[32];
-      std::snprintf(time, sizeof time, " %.2f ms", took.count());
-      std::string line = record->method + " " + record->path + " " + std::to_string(code_sent) + time;
+      std::snprintf(time, sizeof time, "%.2f ms", took.count() * 1000);
+      std::string line = record->method + " " + record->path + " " + std::to_string(code_sent) + " ";
+      if (!record->outcome.empty()) line += record->outcome + " ";
+      line += time;
+      line += " #" + std::to_string(record->id);
       if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) line += " (not sent whole)";
       self.log_(line);
+      if (self.observer_) self.observer_(record->path, code_sent, record->outcome, took.count());
     } else if (code_sent != 0) {
       // Refused by the library itself before the handler saw it, such as headers too large.
       self.log_("- " + record->path + " " + std::to_string(code_sent));
@@ -195,7 +208,7 @@ bool HttpDaemon::bind() {
 
 std::optional<HttpReply> HttpDaemon::refusal(MHD_Connection* connection) const {
   if (!bodyLargerThan(connection, kMaxBodyBytes)) return std::nullopt;
-  return HttpReply{413, {{"Connection", "close"}}, "", std::nullopt};
+  return HttpReply{413, {{"Connection", "close"}}, "", std::nullopt, ""};
 }
 
 HttpReply HttpDaemon::answer(MHD_Connection* connection, const char* url, const char* method) {
@@ -212,7 +225,7 @@ HttpReply HttpDaemon::answer(MHD_Connection* connection, const char* url, const 
   } catch (...) {
     log_("request failed");
   }
-  return HttpReply{500, {}, "", std::nullopt};
+  return HttpReply{500, {}, "", std::nullopt, ""};
 }
 
 bool HttpDaemon::run(const Handler& handler) {

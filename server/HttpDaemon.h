@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "server/HttpReply.h"
 #include "server/HttpRequest.h"
@@ -29,6 +30,9 @@ class HttpDaemon {
   // Answers one request; it runs on one of the daemon's threads.
   using Handler = std::function<HttpReply(const HttpRequest&)>;
 
+  // Told of every answered request: its path as sent, status, outcome and time in seconds.
+  using Observer = std::function<void(std::string_view path, unsigned status, std::string_view outcome, double seconds)>;
+
   // The largest request body accepted; the game sends none.
   static constexpr std::size_t kMaxBodyBytes = 1024;
 
@@ -50,6 +54,8 @@ class HttpDaemon {
   void stop();
   // The connections open now.
   std::size_t openConnections() const { return deadlines_.openConnections(); }
+  // Tells observer of every request answered from now on; before run().
+  void observe(Observer observer) { observer_ = std::move(observer); }
 
  private:
   friend struct HttpDaemonCallbacks;
@@ -69,6 +75,7 @@ class HttpDaemon {
   std::optional<ListeningSocket> listener_;
   const Handler* handler_ = nullptr;
   RequestDeadlines deadlines_;
+  Observer observer_;
   // Requests whose headers have arrived and whose reply has not yet gone.
   std::atomic<int> inProgress_ = 0;
   std::mutex mutex_;

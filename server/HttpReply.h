@@ -26,6 +26,8 @@ struct HttpReply {
   std::string body;
   // When set, the body is this part of a file instead.
   std::optional<FilePart> file;
+  // What came of the request beyond its status, for the log and the metrics; may be empty.
+  std::string outcome;
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,12 @@ class ScheduleHolder {
   std::vector<std::string> reload();
   // The schedule in force; null before the first successful reload().
   std::shared_ptr<const GiftSchedule> current() const;
+  // When the schedule in force was read (0: never), and the problems found at the last reading.
+  struct State {
+    std::time_t loadedAt = 0;
+    std::size_t problems = 0;
+  };
+  State state() const;
   const std::filesystem::path& file() const { return file_; }
 
  private:
@@ -29,6 +36,7 @@ class ScheduleHolder {
   const PictureFolder& pictures_;
   mutable std::mutex mutex_;
   std::shared_ptr<const GiftSchedule> current_;
+  State state_;
 };
 
 }  // namespace server

@@ -108,6 +108,16 @@ const std::map<std::string, Rule>& rules() {
   static const std::map<std::string, Rule> table = {
       {"--listen", [](const std::string& v, ServerOptions& o) { return readListen(v, o.http); }},
       {"--database", [](const std::string& v, ServerOptions& o) { return readDatabase(v, o.database); }},
+      {"--admin-listen",
+       [](const std::string& v, ServerOptions& o) -> std::optional<std::string> {
+         // An operator's few tools: a couple of threads and connections are plenty.
+         HttpSettings admin{"", 0, 2};
+         admin.maxConnections = 64;
+         admin.maxConnectionsPerAddress = 64;
+         if (auto error = readListen(v, admin)) return "--admin-listen" + error->substr(std::string("--listen").size());
+         o.admin = admin;
+         return std::nullopt;
+       }},
       {"--schedule", pathRule(&ServerOptions::schedule, "--schedule")},
       {"--pictures", pathRule(&ServerOptions::pictures, "--pictures")},
       {"--site-url", [](const std::string& v, ServerOptions& o) { return readSiteUrl(v, o.siteUrl); }},
@@ -212,6 +222,11 @@ pictures as files.
 
   --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0 takes
                          any free port; [::1]:8080 for IPv6)
+  --admin-listen ADDR:PORT
+                         also serve GET /healthz (200, or 503 when the
+                         database cannot be reached) and GET /metrics
+                         (Prometheus' text format) on this address, meant for
+                         the operator's network only (default: not served)
   --database DB          a SQLite file (default glacimo-server.db, created when
                          missing) or a PostgreSQL address postgresql://USER@HOST/NAME;
                          default from $GLACIMO_SERVER_DATABASE when set. A
@@ -249,7 +264,8 @@ pictures as files.
                          optional port, nothing after) read the replies; may
                          be given again for more; default from
                          $GLACIMO_ALLOW_ORIGINS (comma-separated), else none
-  --ready-file FILE      once listening, write the address served to FILE
+  --ready-file FILE      once listening, write the address served to FILE (and
+                         the admin address on a second line)
   --check-schedule FILE  check a schedule (its pictures against --pictures),
                          say what is wrong, and exit: 0 when sound, 2 when not
   --version              show the server's version

@@ -14,6 +14,8 @@ namespace server {
 // Everything the server is told on its command line and in its environment.
 struct ServerOptions {
   HttpSettings http;
+  // Where /healthz and /metrics are served; nowhere unless told.
+  std::optional<HttpSettings> admin;
   // A SQLite file, or a postgresql:// (postgres://) address.
   std::string database = "glacimo-server.db";
   // Database connections open at once; unset: kPostgresConnections for

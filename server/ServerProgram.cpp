@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <thread>
 
+#include "server/AdminRoutes.h"
 #include "server/GiftHttpServer.h"
 #include "server/GiftService.h"
 #include "server/OpenFileLimit.h"
 #include "server/ScheduleFile.h"
 #include "server/ScheduleHolder.h"
+#include "server/ServerMetrics.h"
 #include "server/ServerOptions.h"
 #include "server/SignalWatcher.h"
 #include "server/StoreOpener.h"
@@ -35,7 +39,7 @@ int checkScheduleFile(const std::filesystem::path& file, const PictureFolder& pi
   return kStopped;
 }
 
-// Writes the address served to file, whole or not at all, for whoever waits for the server to be ready.
+// Writes the addresses served to file, whole or not at all, for whoever waits for the server to be ready.
 bool writeReadyFile(const std::filesystem::path& file, const std::string& address) {
   const std::filesystem::path part = file.string() + ".part";
   {
@@ -52,28 +56,50 @@ bool writeReadyFile(const std::filesystem::path& file, const std::string& addres
 int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& store, const PictureFolder& pictures,
           const LogLine& log) {
   GiftHttpServer http(pictures, log, options.http, options.allowedOrigins);
-  const SignalWatcher signals([&http] { http.stop(); },
-                              [&] {
-                                const auto problems = schedule.reload();
-                                for (const auto& problem : problems) log("schedule not reloaded: " + problem);
-                                if (problems.empty()) log("schedule reloaded from " + schedule.file().string());
-                              });
+  std::optional<HttpDaemon> admin;
+  if (options.admin) admin.emplace(*options.admin, log);
+  const SignalWatcher signals(
+      [&http, &admin] {
+        http.stop();
+        if (admin) admin->stop();
+      },
+      [&] {
+        const auto problems = schedule.reload();
+        for (const auto& problem : problems) log("schedule not reloaded: " + problem);
+        if (problems.empty()) log("schedule reloaded from " + schedule.file().string());
+      });
   // Beside the connections: the database's, the pictures being sent and the program's own.
   constexpr long kOtherFiles = 256;
   if (auto warning = raiseOpenFileLimit(options.http.maxConnections + databaseConnectionsOf(options) + kOtherFiles)) {
     log(*warning);
   }
-  if (!http.bind()) return kCannotServe;
+  if (!http.bind() || (admin && !admin->bind())) return kCannotServe;
   const std::string site = siteUrlOf(options, http.port());
   GiftService service(store, [&schedule] { return schedule.current(); }, ServerCalendar(), site, log);
+  ServerMetrics metrics;
+  http.observe([&metrics](std::string_view path, unsigned, std::string_view outcome, double seconds) {
+    metrics.record(path, outcome, seconds);
+  });
   const std::string address = options.http.host + ":" + std::to_string(http.port());
-  if (options.readyFile && !writeReadyFile(*options.readyFile, address)) {
+  const std::string adminAddress = admin ? options.admin->host + ":" + std::to_string(admin->port()) : "";
+  if (options.readyFile && !writeReadyFile(*options.readyFile, admin ? address + "\n" + adminAddress : address)) {
     log("cannot write " + options.readyFile->string());
     return kCannotServe;
   }
   log("serving on " + address + " as " + site + "; " + store.description() + "; schedule " +
-      schedule.file().string() + "; pictures " + pictures.folder().string() + "; time zone " + timeZoneName());
-  if (!http.run(service)) return kCannotServe;
+      schedule.file().string() + "; pictures " + pictures.folder().string() + "; time zone " + timeZoneName() +
+      (admin ? "; /healthz and /metrics on " + adminAddress : ""));
+  const AdminRoutes adminRoutes(store, schedule, metrics, [&http] { return http.openConnections(); });
+  std::thread adminThread;
+  if (admin) {
+    adminThread = std::thread([&] { admin->run([&adminRoutes](const HttpRequest& request) { return adminRoutes.answer(request); }); });
+  }
+  const bool served = http.run(service);
+  if (admin) {
+    admin->stop();
+    adminThread.join();
+  }
+  if (!served) return kCannotServe;
   log("stopped");
   return kStopped;
 }

@@ -188,15 +188,19 @@ TEST_F(HttpTest, OneLogLineARequestWithoutTheIdentity) {
   const std::string udid = "0123456789abcdef0123456789abcdef";
   // A request's line is written just after its reply has gone out, so each
   // line is awaited before the next request; otherwise two could swap places.
-  ASSERT_TRUE(client_->Get("/api/v1/records.json?month_offset=-1&udid=" + udid));
+  const auto records = client_->Get("/api/v1/records.json?month_offset=-1&udid=" + udid);
+  ASSERT_TRUE(records);
   ASSERT_EQ(logLines(1).size(), 1u);
   ASSERT_TRUE(client_->Get("/pictures/missing.png"));
   ASSERT_EQ(logLines(2).size(), 2u);
   ASSERT_TRUE(client_->Get("/api/v1/today_gift.json?udid=" + udid + "%0AGET%20/forged%20200"));
   const auto lines = logLines(3);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_THAT(lines[0], testing::MatchesRegex(R"(GET /api/v1/records\.json 200 [0-9]+\.[0-9][0-9] ms)"));
-  EXPECT_THAT(lines[1], testing::MatchesRegex(R"(GET /pictures/missing\.png 404 .* ms)"));
+  EXPECT_THAT(lines[0], testing::MatchesRegex(R"(GET /api/v1/records\.json 200 answered [0-9]+\.[0-9][0-9] ms #[0-9]+)"));
+  // The reply names its line of the log.
+  EXPECT_THAT(lines[0], testing::EndsWith(" #" + records->get_header_value("X-Request-Id")));
+  EXPECT_THAT(lines[1], testing::MatchesRegex(R"(GET /pictures/missing\.png 404 .* ms #[0-9]+)"));
+  EXPECT_THAT(lines[2], testing::MatchesRegex(R"(GET /api/v1/today_gift\.json 200 bad request .* ms #[0-9]+)"));
   for (const auto& line : lines) {
     EXPECT_EQ(line.find(udid), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
