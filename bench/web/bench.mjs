@@ -8,6 +8,7 @@
 //   the page's CPU time per second of an untouched production screen;
 //   Lighthouse's mobile audit (performance score, failed best practices).
 // Run: ./scripts/web --build-only && (cd bench/web && npm ci) && node bench/web/bench.mjs
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -20,37 +21,25 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function firstVisit(site) {
+// Bytes the server sent for one first visit, from its request log: the page's fetches and the service worker's.
+async function firstVisit() {
+  const site = await web.serveSite({ log: true });
   const browser = await web.launchBrowser();
   try {
     const page = await browser.newPage();
-    const client = await page.createCDPSession();
-    await client.send('Network.enable');
-    let bytes = 0;
-    client.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
     await page.setViewport(web.PHONE);
-    const started = Date.now();
     await page.goto(site.url);
-    await page.waitForFunction(() => window.glacimoTest.firstProductionFrame() > 0, { timeout: 30000, polling: 'raf' });
+    await page.waitForFunction(() => document.body.classList.contains('playing') && window.glacimoTest.firstProductionFrame() > 0,
+      { timeout: 30000 });
     const toProduction = await page.evaluate(() => window.glacimoTest.firstProductionFrame());
     await page.waitForFunction(() => window.glacimoTest.offlineReady('art-xhd.pack'), { timeout: 30000 });
-    // The service worker's own fetches are not the page's: they are counted from its target.
-    const workerBytes = await serviceWorkerBytes(browser);
-    return { bytes: bytes + workerBytes, toProduction, wall: Date.now() - started };
+    const sent = [...site.requestLog().matchAll(/^GET (\S+) (\d+) (\d+) bytes$/gm)];
+    const bytes = sent.reduce((sum, line) => sum + Number(line[3]), 0);
+    return { bytes, toProduction, requests: sent.length };
   } finally {
     await browser.close();
+    site.stop();
   }
-}
-
-// What the worker downloaded itself (304s for what the page fetched first).
-async function serviceWorkerBytes(browser) {
-  const target = await browser.waitForTarget((t) => t.type() === 'service_worker', { timeout: 10000 }).catch(() => null);
-  if (!target) return 0;
-  const worker = await target.worker();
-  return worker.evaluate(async () => {
-    const entries = performance.getEntriesByType('resource');
-    return entries.reduce((sum, entry) => sum + (entry.transferSize || 0), 0);
-  });
 }
 
 async function frameTimes(site) {
@@ -114,11 +103,28 @@ async function lighthouse(site) {
   }
 }
 
+// The desktop build's window under Xvfb at the phone's frame, for ten seconds of a new game: its own frame statistics.
+function desktopFrames() {
+  const program = process.env.GLACIMO_DESKTOP_PROGRAM
+    || ['release', 'dev'].map((preset) => path.join(web.ROOT, 'build', preset, 'app', 'glacimo')).find((p) => fs.existsSync(p));
+  if (!program) return 'no desktop build (build/release or build/dev) to compare with';
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glacimo-desktop-'));
+  try {
+    execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', program, '--seconds', '10', '--frame', '1082x2402',
+      '--data-dir', path.join(folder, 'save'), '--frame-stats', path.join(folder, 'stats.txt')], { stdio: 'ignore', timeout: 60000 });
+    const stats = fs.readFileSync(path.join(folder, 'stats.txt'), 'utf8');
+    return stats.split('\n').filter((line) => /^(cpu|frame work|frame interval):/.test(line)).join('\n  ');
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 const site = await web.serveSite();
 try {
   const visits = [];
-  for (let run = 0; run < RUNS; run += 1) visits.push(await firstVisit(site));
-  console.log(`first visit: ${(median(visits.map((v) => v.bytes)) / 1e6).toFixed(2)} MB compressed (goal < 6 MB)`);
+  for (let run = 0; run < RUNS; run += 1) visits.push(await firstVisit());
+  console.log(`first visit: ${(median(visits.map((v) => v.bytes)) / 1e6).toFixed(2)} MB compressed in`
+    + ` ${visits[0].requests} requests (goal < 6 MB)`);
   console.log(`navigation to the first production frame: median ${median(visits.map((v) => v.toProduction)).toFixed(0)} ms,`
     + ` runs ${visits.map((v) => v.toProduction.toFixed(0)).join(' ')} (goal < 2000 ms)`);
   const frames = await frameTimes(site);
@@ -126,6 +132,7 @@ try {
   console.log(`frame times at 412x915 @2.625, untouched: ${show(frames.idle)} (goal p99 < 8 ms)`);
   console.log(`frame times while tapping the pool: ${show(frames.tapping)}`);
   console.log(`CPU per second, untouched production screen: ${(frames.cpuPerSecond * 1000).toFixed(0)} ms`);
+  console.log(`desktop window under Xvfb, 1082x2402, same sitting:\n  ${desktopFrames()}`);
   const audit = await lighthouse(site);
   console.log(`Lighthouse mobile: performance ${audit.performance} (goal >= 90), best practices ${audit.bestPractices},`
     + ` LCP ${audit.lcp}, TBT ${audit.tbt}`);

@@ -81,12 +81,14 @@ export function freePort() {
 
 // Serves the built page on a loopback port (a free one unless given) through scripts/web; settings go to its
 // config.json.
-export async function serveSite({ server, port = 0 } = {}) {
+// With log, the server prints a line per request ("GET /path 200 N bytes"), which requestLog() returns.
+export async function serveSite({ server, port = 0, log = false } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html'))) throw new Error(`no page is built in ${SITE}: run ./scripts/web --build-only`);
   const args = [path.join(ROOT, 'scripts', 'web'), '--serve-only', '--listen', `127.0.0.1:${port}`, '--site', SITE];
   if (server) args.push('--server', server);
+  if (log) args.push('--log');
   const started = await startProcess('python3', args, (out) => out.match(/on (http:\/\/127\.0\.0\.1:\d+\/)/)?.[1], 'scripts/web');
-  return { url: started.found, stop: () => started.child.kill() };
+  return { url: started.found, stop: () => started.child.kill(), requestLog: started.output };
 }
 
 // A glacimo-server on a free loopback port, with a SQLite database in a folder of its own.
