@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MissingGlyphs,
                          testing::Values(LeftOut{"冰淇淋\xF0\x9F\x8D\xA6工廠", "冰淇淋工廠"},
                                          LeftOut{"Level \xE0\xB8\x81 12", "Level  12"},
                                          LeftOut{"\xF0\x9F\x8D\xA6", ""}, LeftOut{"每日禮物 99", "每日禮物 99"}),
-                         [](const testing::TestParamInfo<LeftOut>& info) { return "text" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<LeftOut>& tested) { return "text" + std::to_string(tested.index); });
 
 TEST_P(MissingGlyphs, TheTextShowsTheRest) {
   TtfTextShaper shaper(*findGameFont());
