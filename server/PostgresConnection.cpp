@@ -46,6 +46,8 @@ void PostgresConnection::migrate() {
   execute("BEGIN", PGRES_COMMAND_OK);
   try {
     execute(kMigrationLock, PGRES_TUPLES_OK);
+    // Every instance after the first finds the tables there; PostgreSQL's notice saying so is no news.
+    execute("SET LOCAL client_min_messages = warning", PGRES_COMMAND_OK);
     execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", PGRES_COMMAND_OK);
     const int current = schemaVersion();
     if (current > latestSchemaVersion()) {

@@ -140,6 +140,7 @@ TEST_F(ProgramTest, AnAddressInUseOrAnUnusableDatabaseIsStatus1) {
                            &output),
             1);
   EXPECT_THAT(output, HasSubstr("no/such/folder/gifts.db"));
+  EXPECT_THAT(output, HasSubstr("no/such/folder does not exist"));
   writeFile(folder_.path() / "text.db", std::string(4096, 'x'));
   EXPECT_EQ(runServerToEnd(folder_.path(), {"--listen", "127.0.0.1:0", "--database", "text.db"}, &output), 1);
   EXPECT_THAT(output, HasSubstr("text.db"));
@@ -254,6 +255,8 @@ TEST_P(TwoProcessesTest, CreditOnceWhenClaimsArriveAtOnce) {
   for (auto& thread : threads) thread.join();
   for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(credited[static_cast<std::size_t>(p)], 1) << "player " << p;
   EXPECT_EQ(refused, kPlayers * (kClaimsEach - 1));
+  // The second to start finds the schema made and says nothing of it.
+  EXPECT_THAT(second->log(), testing::Not(HasSubstr("NOTICE")));
 }
 
 // A claim answered as credited is in the database before the answer leaves,
