@@ -24,6 +24,7 @@
 #include "platform/widgets/Button.h"
 #include "state/GameData.h"
 #include "state/Utils.h"
+#include "ui/ScreenPanel.h"
 
 using platform::Vec2;
 
@@ -32,7 +33,6 @@ namespace {
 constexpr platform::Size kContainerSize{250, 360};
 // The widest a banner is shown: the container less its border either side.
 constexpr float kBannerWidth = kContainerSize.width - 20;
-constexpr float kContainerBottom = 60;
 constexpr float kMonthBackgroundBottom = 65;
 constexpr float kMonthLabelFontSize = 20;
 constexpr platform::Color4B kMonthLabelColour{0, 0, 255, 255};
@@ -66,14 +66,10 @@ bool GiftLayer::init() {
 
 // The container and the month background; the latter's box, empty when art is missing.
 platform::Rect GiftLayer::addCalendarFrame() {
-  auto container = platform::NineSliceSprite::create("bg_gift_container.png");
+  auto container = makeScreenPanel("bg_gift_container.png");
   auto monthBackground = platform::Sprite::create("gift_month_bg.png");
   if (!container || !monthBackground) return {};
   const float middleX = area_.midX();
-
-  container->setScaleX(kContainerSize.width / container->contentSize().width);
-  container->setScaleY(kContainerSize.height / container->contentSize().height);
-  container->setPosition(middleX, area_.minY() + kContainerBottom + kContainerSize.height / 2);
   addChild(std::move(container), 0, "giftContainer");
 
   monthBackground->setPosition(middleX,

@@ -170,7 +170,7 @@ void FactoryLayout::addMachine() {
   const Vec2 poolCentre = pool->position();
   // The game's own log lines of the pool, kept word for word.
   platform::debugLog("pool size: %fx%f", pool->contentSize().width * pool->scaleX(),
-                pool->contentSize().height * pool->scaleY());
+                     pool->contentSize().height * pool->scaleY());
   platform::debugLog("pool position: %f, %f", poolCentre.x, poolCentre.y);
   platform::debugLog("pool scale: %f, %f", pool->scaleX(), pool->scaleY());
   // The machine's outlet, at the upper left of the pool (the horizontal scale is meant).

@@ -10,6 +10,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
 #include "shop/ShopOffers.h"
+#include "ui/ScreenPanel.h"
 #include "social/ShareDialog.h"
 #include "state/BuyFlavourItem.h"
 #include "state/BuyRepairTool.h"
@@ -62,11 +63,8 @@ bool ShopLayer::init() {
   const platform::Stage& stage = platform::Stage::current();
   area_ = stage.layoutRect();
 
-  auto panel = platform::Sprite::create("bg_tool_container.png");
+  auto panel = makeScreenPanel("bg_tool_container.png");
   if (!panel) return false;
-  scaleTo(*panel, 250, 360);
-  // Its bottom edge lies 60 above the bottom of the layout area.
-  panel->setPosition(area_.midX(), area_.minY() + 60 + 180);
   addChild(std::move(panel), 0, "toolContainer");
 
   if (!buildScrollView()) return false;
@@ -84,10 +82,11 @@ bool ShopLayer::buildScrollView() {
   auto scroll = platform::ScrollView::create();
   auto content = platform::Layer::create();
   if (!scroll || !content) return false;
-  scroll->setContentSize(kWindowSize);
+  // On a screen taller than the layout area the window reaches down with the panel, showing more items.
+  scroll->setContentSize({kWindowSize.width, kWindowSize.height + bandBelowLayout()});
   scroll->setInnerContainerSize(kContentSize);
-  scroll->setAnchorPoint({0.5f, 0.5f});
-  scroll->setPosition(area_.midX(), area_.midY() - 10);
+  scroll->setAnchorPoint({0.5f, 1});
+  scroll->setPosition(area_.midX(), area_.midY() - 10 + kWindowSize.height / 2);
   scroll->addTouchEventListener([this](platform::Widget*, platform::TouchEventType type) { trackDrag(type); });
 
   content->setContentSize(kContentSize);

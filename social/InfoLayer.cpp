@@ -14,6 +14,7 @@
 #include "state/GameData.h"
 #include "state/StoredNumber.h"
 #include "state/Utils.h"
+#include "ui/ScreenPanel.h"
 
 namespace {
 
@@ -100,12 +101,7 @@ void InfoLayer::addPanels() {
   // The panel's lower edge lies 60 above the bottom of the layout area.
   panelCentre_ = {area_.midX(), area_.minY() + 60 + 180};
   rowPanelCentre_ = panelCentre_ + platform::Vec2{0, -25};
-  if (auto panel = platform::Sprite::create("bg_info_container.png")) {
-    panel->setScaleX(250 / panel->contentSize().width);
-    panel->setScaleY(360 / panel->contentSize().height);
-    panel->setPosition(panelCentre_);
-    addChild(std::move(panel), 0, "infoPanel");
-  }
+  if (auto panel = makeScreenPanel("bg_info_container.png")) addChild(std::move(panel), 0, "infoPanel");
   if (auto title = platform::Sprite::createWithSpriteFrameName("info_title_info.png")) {
     title->setPosition(panelCentre_ + platform::Vec2{-70, 140});
     // On short screens (3:4) the logo comes down over the panel; the screen's title stays on top of it.

@@ -163,6 +163,10 @@ def check_tab_bar(run):
 def check_tab_screen(run, tab):
     panel, inner, outer = SCREENS[tab]
     run.on_screen([panel] + inner + outer)
+    # On screens taller than 9:16 the panel reaches down to the tab bar, leaving no bare band above it.
+    tabs_top = max(run.box(name)["y"] + run.box(name)["height"] for name in TABS)
+    gap = run.box(panel)["y"] - tabs_top
+    check(0 <= gap <= 3, "%s: %s stands just above the tab bar, %.1f points above it" % (run.label, panel, gap))
     run.within(inner, panel)
     for name in outer:
         check(not overlap(run.box(name), run.box(panel)), "%s: %s stays clear of %s" % (run.label, name, panel))
