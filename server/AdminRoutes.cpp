@@ -24,10 +24,19 @@ std::string utcTime(std::time_t time) {
 }  // namespace
 
 AdminRoutes::AdminRoutes(GiftStore& store, const ScheduleHolder& schedule, const ServerMetrics& metrics,
-                         std::function<std::size_t()> openConnections)
-    : store_(store), schedule_(schedule), metrics_(metrics), openConnections_(std::move(openConnections)) {}
+                         std::function<std::size_t()> openConnections, Reload reload)
+    : store_(store),
+      schedule_(schedule),
+      metrics_(metrics),
+      openConnections_(std::move(openConnections)),
+      reload_(std::move(reload)) {}
 
 HttpReply AdminRoutes::answer(const HttpRequest& request) const {
+  // A change, so never a GET that a crawler or a prefetch could send.
+  if (request.path == "/reload") {
+    if (request.method == "POST") return reloaded();
+    return HttpReply{405, {{"Allow", "POST"}}, "", std::nullopt, ""};
+  }
   if (request.method != "GET" && request.method != "HEAD") return HttpReply{404, {}, "", std::nullopt, ""};
   if (request.path == "/healthz") return health();
   if (request.path == "/metrics") {
@@ -37,6 +46,26 @@ HttpReply AdminRoutes::answer(const HttpRequest& request) const {
                      metrics_.text(gauges), std::nullopt, ""};
   }
   return HttpReply{404, {}, "", std::nullopt, ""};
+}
+
+HttpReply AdminRoutes::reloaded() const {
+  const std::vector<std::string> problems = reload_();
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  writer.StartObject();
+  writer.Key("reloaded");
+  writer.Bool(problems.empty());
+  writer.Key("problems");
+  writer.StartArray();
+  for (const std::string& problem : problems) text(writer, problem);
+  writer.EndArray();
+  writer.EndObject();
+  // 422: the file was read and refused; the schedule in force stays.
+  return HttpReply{problems.empty() ? 200 : 422,
+                   {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                   buffer.GetString(),
+                   std::nullopt,
+                   ""};
 }
 
 HttpReply AdminRoutes::health() const {

@@ -224,9 +224,10 @@ pictures as files.
                          any free port; [::1]:8080 for IPv6)
   --admin-listen ADDR:PORT
                          also serve GET /healthz (200, or 503 when the
-                         database cannot be reached) and GET /metrics
-                         (Prometheus' text format) on this address, meant for
-                         the operator's network only (default: not served)
+                         database cannot be reached), GET /metrics
+                         (Prometheus' text format) and POST /reload (the
+                         schedule read again) on this address, meant for the
+                         operator's network only (default: not served)
   --database DB          a SQLite file (default glacimo-server.db, created when
                          missing) or a PostgreSQL address postgresql://USER@HOST/NAME;
                          default from $GLACIMO_SERVER_DATABASE when set. A
@@ -273,7 +274,8 @@ pictures as files.
 
 Signals: SIGTERM or SIGINT stops accepting at once and stops the server once
 the requests being answered are done, within the grace period;
-SIGHUP reads the schedule again (a faulty one is refused and the old one kept).
+SIGHUP (or POST /reload on the admin address) reads the schedule again (a
+faulty one is refused and the old one kept).
 Exit status: 0 after a clean stop, 1 when the database or the address cannot
 be used, 2 for a bad command line, time zone or schedule.
 )";

@@ -52,6 +52,14 @@ bool writeReadyFile(const std::filesystem::path& file, const std::string& addres
   return !error;
 }
 
+// Reads the schedule again, saying in the log what came of it; the problems that kept the old one in force.
+std::vector<std::string> reloadSchedule(ScheduleHolder& schedule, const LogLine& log) {
+  auto problems = schedule.reload();
+  for (const auto& problem : problems) log("schedule not reloaded: " + problem);
+  if (problems.empty()) log("schedule reloaded from " + schedule.file().string());
+  return problems;
+}
+
 // Serves with a sound schedule and an open store until a stop signal.
 int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& store, const PictureFolder& pictures,
           const LogLine& log) {
@@ -63,11 +71,7 @@ int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& sto
         http.stop();
         if (admin) admin->stop();
       },
-      [&] {
-        const auto problems = schedule.reload();
-        for (const auto& problem : problems) log("schedule not reloaded: " + problem);
-        if (problems.empty()) log("schedule reloaded from " + schedule.file().string());
-      });
+      [&] { reloadSchedule(schedule, log); });
   // Beside the connections: the database's, the pictures being sent and the program's own.
   constexpr long kOtherFiles = 256;
   if (auto warning = raiseOpenFileLimit(options.http.maxConnections + databaseConnectionsOf(options) + kOtherFiles)) {
@@ -89,7 +93,8 @@ int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& sto
   log("serving on " + address + " as " + site + "; " + store.description() + "; schedule " +
       schedule.file().string() + "; pictures " + pictures.folder().string() + "; time zone " + timeZoneName() +
       (admin ? "; /healthz and /metrics on " + adminAddress : ""));
-  const AdminRoutes adminRoutes(store, schedule, metrics, [&http] { return http.openConnections(); });
+  const AdminRoutes adminRoutes(store, schedule, metrics, [&http] { return http.openConnections(); },
+                                [&] { return reloadSchedule(schedule, log); });
   std::thread adminThread;
   if (admin) {
     adminThread = std::thread([&] { admin->run([&adminRoutes](const HttpRequest& request) { return adminRoutes.answer(request); }); });

@@ -97,6 +97,29 @@ TEST_P(AdminTest, HealthzIs503WhileTheDatabaseCannotBeRead) {
   EXPECT_THAT(failing->body, HasSubstr(R"("reachable":false)"));
 }
 
+TEST_P(AdminTest, APostToReloadReadsTheScheduleAgainAndKeepsTheOldOneWhenTheNewIsFaulty) {
+  auto admin = client(adminAddress_);
+  auto http = client(":" + std::to_string(publicPort_));
+  const auto claimOfANewPlayer = [&http] {
+    const std::string udid = http.Get("/api/v1/new_device.json")->body.substr(17, 32);
+    return http.Get("/api/v1/today_gift.json?udid=" + udid)->body;
+  };
+  writeFile(folder_.path() / "schedule.json", R"({"default": {"kind": "icecream", "amount": 0}})");
+  const auto refused = admin.Post("/reload");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 422);
+  EXPECT_THAT(refused->body, HasSubstr("default.amount"));
+  EXPECT_THAT(claimOfANewPlayer(), HasSubstr(R"("add_score":25)"));
+  writeFile(folder_.path() / "schedule.json", R"({"default": {"kind": "icecream", "amount": 30}})");
+  EXPECT_EQ(admin.Get("/reload")->status, 405) << "a GET must change nothing";
+  const auto reloaded = admin.Post("/reload");
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(reloaded->status, 200);
+  EXPECT_THAT(reloaded->body, HasSubstr(R"("reloaded":true)"));
+  EXPECT_THAT(claimOfANewPlayer(), HasSubstr(R"("add_score":30)"));
+  EXPECT_EQ(http.Post("/reload")->status, 404) << "reloaded from the public address";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, testing::ValuesIn(storeBackends()), test_support::ByName{});
 
 }  // namespace
