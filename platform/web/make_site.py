@@ -114,15 +114,19 @@ def write_icons(root, out):
     return loading.size
 
 
-def write_service_worker(site, out, precached, art_packs):
-    # A new version of any file is a new cache, and the old one goes.
+def build_version(out, files):
+    """A digest of the build's files: a new version of any of them is a new version of the page."""
     digest = hashlib.sha256()
-    for name in sorted(n for n in precached + art_packs if n != "./"):
+    for name in sorted(files):
         digest.update(name.encode())
         digest.update((out / name).read_bytes())
+    return digest.hexdigest()[:16]
+
+
+def write_service_worker(site, out, version, page, versioned, art_packs):
     worker = (site / "sw.js").read_text(encoding="utf-8")
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@PRECACHED@", json.dumps(precached))
-    worker = worker.replace("@ART_PACKS@", json.dumps(art_packs))
+    worker = worker.replace("@VERSION@", version).replace("@PAGE@", json.dumps(page))
+    worker = worker.replace("@VERSIONED@", json.dumps(versioned)).replace("@ART_PACKS@", json.dumps(art_packs))
     (out / "sw.js").write_text(worker, encoding="utf-8")
 
 
@@ -138,21 +142,24 @@ def main():
     characters = write_font(args.root, out)
     art_packs = write_art(args.root, out)
     loading_size = write_icons(args.root, out)
-    for path in site.iterdir():
-        if path.name == "sw.js":
-            continue
-        text = path.read_text(encoding="utf-8")
-        text = text.replace("@LOADING_WIDTH@", str(loading_size[0])).replace("@LOADING_HEIGHT@", str(loading_size[1]))
-        (out / path.name).write_text(text, encoding="utf-8")
-    if not (out / "config.json").exists():
-        (out / "config.json").write_text("{}\n", encoding="utf-8")
-    # The art packs are kept once fetched: a device fetches only its own.
-    precached = ["./", "index.html", "page.js", "glacimo.js", "glacimo.wasm", "font/glacimo.otf", "sound.pack",
-                 "manifest.webmanifest", "loading.jpg"] + ["icon-%d.png" % s for s in ICON_SIZES]
-    missing = [name for name in precached if name != "./" and not (out / name).exists()]
+    # The build's files, fetched by versioned addresses; the page's own files by plain ones.
+    versioned = ["glacimo.js", "glacimo.wasm", "font/glacimo.otf", "loading.jpg"] + \
+        ["icon-%d.png" % s for s in ICON_SIZES]
+    missing = [name for name in versioned + art_packs + ["sound.pack"] if not (out / name).exists()]
     if missing:
         sys.exit("make_site.py: missing in %s: %s" % (out, ", ".join(missing)))
-    write_service_worker(site, out, precached, art_packs)
+    site_sources = sorted(p for p in site.iterdir() if p.name != "sw.js")
+    version = build_version(out, versioned + art_packs + ["sound.pack"]) + hashlib.sha256(
+        b"".join(p.read_bytes() for p in site_sources)).hexdigest()[:4]
+    for path in site_sources:
+        text = path.read_text(encoding="utf-8")
+        text = text.replace("@LOADING_WIDTH@", str(loading_size[0])).replace("@LOADING_HEIGHT@", str(loading_size[1]))
+        (out / path.name).write_text(text.replace("@VERSION@", version), encoding="utf-8")
+    if not (out / "config.json").exists():
+        (out / "config.json").write_text("{}\n", encoding="utf-8")
+    page = ["./", "index.html", "page.js?v=" + version, "manifest.webmanifest"]
+    # The packs are kept as the page first fetches them: only the art pack a device's screen picks is ever fetched.
+    write_service_worker(site, out, version, page, versioned, art_packs + ["sound.pack"])
     print("page written to %s: a font of %d characters, art packs %s" % (out, characters, ", ".join(art_packs)))
 
 

@@ -234,8 +234,12 @@ const GlacimoPage = (() => {
     return index.map((file) => ({ name: file.name, bytes: new Uint8Array(buffer, start + file.offset, file.size) }));
   }
 
+  // The build's files by their versioned address (index.html names the version), which never changes its bytes:
+  // the service worker keeps what the browser already has instead of fetching it again.
+  const versioned = (name) => name + '?v=' + window.GLACIMO_VERSION;
+
   async function fetchBytes(name) {
-    const response = await fetch(name);
+    const response = await fetch(versioned(name));
     if (!response.ok) throw new Error(name + ': ' + response.status);
     return response.arrayBuffer();
   }
@@ -351,6 +355,7 @@ const GlacimoPage = (() => {
           writeFiles(ART_ROOT + '/' + folder, packFiles(sound));
           Module._glacimo_art_fetched(1);
           keepForOffline('art-' + folder + '.pack');
+          keepForOffline('sound.pack');
         })
         .catch((error) => {
           console.error('the art pack ' + folder + ' could not be loaded:', error);
@@ -391,6 +396,7 @@ const GlacimoPage = (() => {
 
   window.Module = {
     canvas: document.getElementById('canvas'),
+    locateFile: (name) => versioned(name),
     preRun: [() => {
       Module.addRunDependency('glacimo-page');
       prepare()
@@ -411,14 +417,15 @@ const GlacimoPage = (() => {
     settled: () => store.settled(),
     // Replaces the whole save, as an imported file does; the page is then to be reloaded.
     replaceSave: (entries) => store.replace(entries),
-    // Resolves once the service worker keeps the page's files, the art pack named included.
+    // Resolves once the service worker keeps the page's files, the art pack named and the sounds included.
     offlineReady: async (pack) => {
       const registration = await navigator.serviceWorker.ready;
       for (;;) {
         const names = await caches.keys();
         for (const name of names) {
           const cache = await caches.open(name);
-          if ((await cache.match(pack)) && registration.active) return true;
+          const kept = await Promise.all([pack, 'sound.pack'].map((file) => cache.match(file, { ignoreSearch: true })));
+          if (kept.every(Boolean) && registration.active) return true;
         }
         await new Promise((resolve) => setTimeout(resolve, 100));
       }

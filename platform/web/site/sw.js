@@ -2,14 +2,23 @@
 // with the network off. The page's files are fetched at install; an art pack
 // is kept when the page first fetches it (a device needs only its own). The
 // settings (config.json) are asked of the network first and kept as they come.
+// The build's files go by versioned addresses ("?v=VERSION") whose bytes
+// never change, so what the browser fetched for the page is taken from its
+// cache rather than downloaded twice.
 'use strict';
 const CACHE = 'glacimo-@VERSION@';
-const PRECACHED = @PRECACHED@;
+const VERSION = '@VERSION@';
+// The page itself by its plain addresses; the build's files by their versioned ones.
+const PAGE = @PAGE@;
+const VERSIONED = @VERSIONED@;
+const PRECACHED = [...PAGE, ...VERSIONED];
 const ART_PACKS = @ART_PACKS@;
 const FROM_NETWORK_FIRST = ['config.json'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PRECACHED)).then(() => self.skipWaiting()));
+  const requests = [...PAGE.map((name) => new Request(name)),
+    ...VERSIONED.map((name) => new Request(name + '?v=' + VERSION, { cache: 'force-cache' }))];
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -19,12 +28,14 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The page names the art pack its screen picked: fetched before this worker took the page over, it is kept now.
+// The page names the packs it fetched (the art pack its screen picked, the sounds): fetched before this worker
+// took the page over, they are kept now.
 self.addEventListener('message', (event) => {
   const name = event.data && event.data.keep;
   if (!ART_PACKS.includes(name)) return;
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
-    if (!(await cache.match(name))) await cache.add(name);
+    const request = new Request(name + '?v=' + VERSION, { cache: 'force-cache' });
+    if (!(await cache.match(request))) await cache.add(request);
   }));
 });
 
