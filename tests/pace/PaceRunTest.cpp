@@ -80,14 +80,14 @@ BigNumber tablePrice(const Item& item) {
 
 TEST(PaceRun, TheSameSeedAndStrategyGiveTheSameRowsAndAnotherSeedOtherFaults) {
   PaceSettings settings;
-  settings.seconds = 2 * 3600;
+  settings.seconds = 3600;
   settings.seed = 3;
   const Strategy played = strategy("tapper:taps=3,repair=40");
   const std::string first = rowsOf(played, settings);
   EXPECT_EQ(rowsOf(played, settings), first);
   settings.seed = 4;
   EXPECT_NE(rowsOf(played, settings), first) << "the seed decides when faults break out";
-  EXPECT_EQ(table(first).size(), 120U) << "a row a game-minute";
+  EXPECT_EQ(table(first).size(), 60U) << "a row a game-minute";
 }
 
 TEST(PaceRun, ANewPlayerGoesThroughTheTutorialAndBuysBothFlavoursItAsks) {
@@ -149,6 +149,39 @@ TEST(PaceRun, ASessionPlayerProducesNothingWhileTheGameIsClosed) {
   }
   EXPECT_GT(closedMinutes, 150);
   EXPECT_GT(grewWhilePlaying, 5) << "the balance moves while the game is played";
+}
+
+// The share of minute rows whose column holds something other than empty or "0".
+double shareOfRowsWith(const std::vector<std::vector<std::string>>& rows, std::size_t column) {
+  int marked = 0;
+  for (const auto& row : rows) marked += row[column].empty() || row[column] == "0" ? 0 : 1;
+  return static_cast<double>(marked) / static_cast<double>(rows.size());
+}
+
+TEST(PaceRun, ASharingPlayerSharesAgainAsSoonAsTheCoolDownEnds) {
+  PaceSettings settings;
+  settings.seconds = 3600;
+  settings.save = factoryInProgress("100000");
+  const auto sharing = table(rowsOf(strategy("greedy:share=yes"), settings));
+  // The boost lasts 3 minutes and sharing is closed 10 more: a new boost every 13 minutes.
+  std::vector<int> starts;
+  for (std::size_t i = 0; i < sharing.size(); ++i) {
+    if (sharing[i][5] == "1" && (i == 0 || sharing[i - 1][5] == "0")) starts.push_back(std::stoi(sharing[i][0]));
+  }
+  ASSERT_GE(starts.size(), 4U);
+  for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 13) << "boost " << i;
+  EXPECT_EQ(shareOfRowsWith(table(rowsOf(strategy("greedy"), settings)), 5), 0);
+}
+
+TEST(PaceRun, FaultsLastAsLongAsThePlayerWaitsToRepairThem) {
+  PaceSettings settings;
+  settings.seconds = 3600;
+  settings.save = factoryInProgress("100000");
+  // A fault ends by itself 30 to 299 s after it broke out; repaired after 5 s it shows in few minute rows.
+  const double quick = shareOfRowsWith(table(rowsOf(strategy("greedy:repair=5"), settings)), 10);
+  const double never = shareOfRowsWith(table(rowsOf(strategy("greedy:repair=never"), settings)), 10);
+  EXPECT_LT(quick, 0.1);
+  EXPECT_GT(never, 0.3);
 }
 
 TEST(PaceRun, TheDailyGiftIsClaimedOnceADayOfPlayAndItsBallsReachTheBalance) {

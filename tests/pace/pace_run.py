@@ -40,7 +40,7 @@ def run(arguments):
 
 with tempfile.TemporaryDirectory() as folder:
     out = os.path.join(folder, "results")
-    done = run(["--hours", "3", "--strategy", "greedy", "--strategy", "tapper:taps=4", "--out", out])
+    done = run(["--hours", "2", "--strategy", "greedy", "--strategy", "tapper:taps=4", "--out", out])
     check(done.returncode == 0, "a run of two strategies ends with 0: " + done.stderr)
     for name in ["greedy.csv", "tapper-taps4.csv", "greedy-purchases.csv", "summary.md", "summary.csv", "plots.gp"]:
         check(os.path.getsize(os.path.join(out, name)) > 0, name + " is written")
