@@ -82,7 +82,7 @@ TEST(PaceRun, TheSameSeedAndStrategyGiveTheSameRowsAndAnotherSeedOtherFaults) {
   PaceSettings settings;
   settings.seconds = 3600;
   settings.seed = 3;
-  const Strategy played = strategy("tapper:taps=3,repair=40");
+  const Strategy played = strategy("greedy:repair=40");
   const std::string first = rowsOf(played, settings);
   EXPECT_EQ(rowsOf(played, settings), first);
   settings.seed = 4;
