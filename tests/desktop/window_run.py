@@ -68,6 +68,25 @@ def black(pixel):
     return max(pixel) <= 8
 
 
+def game_window(what):
+    """The game's window once it shows, or None (said as a failure)."""
+    found = xdotool("search", "--sync", "--onlyvisible", "--name", "Glacimo Factory")
+    window = found.stdout.split()[0] if found.stdout.split() else None
+    check(window is not None, "the %s window appears" % what)
+    return window
+
+
+def quit_with_ctrl_q(game, window):
+    """Ends the game as a player does; its exit status, or "hung"."""
+    xdotool("windowactivate", "--sync", window)
+    xdotool("key", "--window", window, "ctrl+q")
+    try:
+        return game.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        return "hung"
+
+
 def shop_content_top(scene_file):
     """Where the shop's scrolling content stands in a scene dump: it rises as the shop scrolls down."""
     with open(scene_file) as f:
@@ -94,9 +113,7 @@ def check_resized_shop(folder):
             log_file.flush()
             return open(log_path).read()
 
-        found = xdotool("search", "--sync", "--onlyvisible", "--name", "Glacimo Factory")
-        window = found.stdout.split()[0] if found.stdout.split() else None
-        check(window is not None, "the second game's window appears")
+        window = game_window("second game's")
         if not window:
             game.kill()
             return
@@ -134,14 +151,7 @@ def check_resized_shop(folder):
         check(wait_for(lambda: "touch began at 160.0, 240.0" in log_text(), 5),
               "a click in the resized window lands where it points: " + log_text()[-300:])
 
-        xdotool("windowactivate", "--sync", window)
-        xdotool("key", "--window", window, "ctrl+q")
-        try:
-            status = game.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            status = "hung"
-        check(status == 0, "the resized game ends with status 0, got %s" % status)
+        check(quit_with_ctrl_q(game, window) == 0, "the resized game ends with status 0")
         top = shop_content_top(scene) if os.path.exists(scene) else None
         # Shown from its top, the shop's content stands at y = -500; the notch raised it by 20.
         check(top is not None and abs(top - (-480)) < 0.5, "the shop stayed scrolled by the wheel, its content at %s" % top)
@@ -154,9 +164,7 @@ def check_following_window(folder):
     scene = os.path.join(folder, "scene.json")
     game = subprocess.Popen([GAME, "--zoom", "0.5", "--follow-window", "--data-dir", os.path.join(folder, "save"),
                              "--dump-scene", scene], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    found = xdotool("search", "--sync", "--onlyvisible", "--name", "Glacimo Factory")
-    window = found.stdout.split()[0] if found.stdout.split() else None
-    check(window is not None, "the following window appears")
+    window = game_window("following")
     if not window:
         game.kill()
         return
@@ -169,14 +177,7 @@ def check_following_window(folder):
         edges = [rows[y][x] for y in range(0, height, 16) for x in (3, width - 4)]
         check(sum(black(pixel) for pixel in edges) < len(edges) / 4,
               "the game fills the following window to its sides, with no bars")
-    xdotool("windowactivate", "--sync", window)
-    xdotool("key", "--window", window, "ctrl+q")
-    try:
-        status = game.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        game.kill()
-        status = "hung"
-    check(status == 0, "the following game ends with status 0, got %s" % status)
+    check(quit_with_ctrl_q(game, window) == 0, "the following game ends with status 0")
     if os.path.exists(scene):
         with open(scene) as f:
             visible = json.load(f)["visibleArea"]
