@@ -4,6 +4,7 @@
 
 #include "state/Economy.h"
 #include "state/GameData.h"
+#include "state/NextToolRefusal.h"
 #include "state/StoredLevel.h"
 #include "state/ToolItems.h"
 
@@ -14,9 +15,8 @@ CommandResult BuyFlavourItem::run(Economy& economy, CommandMode mode) const {
   platform::KeyValueStore& store = economy.store();
   const std::string toolKey = GameData::toolLevelKey(flavour_);
   const int toolLevel = store.getInteger(toolKey);
-  if (!economy.canPay(charge_)) return CommandResult::refused(CommandResult::Refusal::ShortBalance);
-  if (toolLevel < 0 || toolLevel >= tool_items::FLAVOUR_TIER_COUNT) {
-    return CommandResult::refused(CommandResult::Refusal::SoldOut);
+  if (const auto refusal = nextToolRefusal(economy, charge_, toolLevel, tool_items::FLAVOUR_TIER_COUNT)) {
+    return CommandResult::refused(*refusal);
   }
   if (mode == CommandMode::DryRun) return CommandResult::charging(charge_);
 
