@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Runs glacimo-pace as a designer does: two strategies write their tables
-and three plots that each show both strategies' lines; --help names every
-flag; bad flags and a damaged save stop it with status 2."""
+and three plots that each show both strategies' lines; a run goes on from a
+saved game without writing it; --help names every flag; bad flags and a
+damaged save stop it with status 2."""
 
+import hashlib
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -60,6 +63,22 @@ with tempfile.TemporaryDirectory() as folder:
     for flag in ["--out", "--days", "--hours", "--strategy", "--seed", "--start", "--save", "--gift-schedule", "--gift-pictures",
                  "--no-plots", "greedy", "saver", "tapper", "session", "repair=", "tools=", "share=", "power=", "gifts="]:
         check(flag in usage.stdout, "--help tells of " + flag)
+
+    # A saved game is played on from, and left as it was.
+    save = os.path.join(folder, "store.db")
+    with sqlite3.connect(save) as db:
+        db.execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value)")
+        db.executemany("INSERT INTO kv VALUES (?, ?)", [("tutorial_step", 15), ("row_level_0", 25), ("row_level_1", 3),
+                                                       ("total_birth", "40"), ("total_ball", "500000")])
+    before = hashlib.sha256(open(save, "rb").read()).hexdigest()
+    played = os.path.join(folder, "played")
+    done = run(["--hours", "0.1", "--save", save, "--no-plots", "--out", played])
+    check(done.returncode == 0, "a run from a save ends with 0: " + done.stderr)
+    with open(os.path.join(played, "greedy.csv")) as rows:
+        first = rows.read().splitlines()[1].split(",")
+    levels = [int(level) for level in first[6].split("/")]
+    check(levels[0] >= 25 and levels[1] >= 3, "the run goes on from the save's levels: " + first[6])
+    check(hashlib.sha256(open(save, "rb").read()).hexdigest() == before, "the save is not written")
 
     damaged = os.path.join(folder, "damaged.db")
     with open(damaged, "wb") as f:
