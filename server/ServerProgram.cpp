@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/AdminCommand.h"
 #include "server/AdminRoutes.h"
 #include "server/GiftHttpServer.h"
 #include "server/GiftService.h"
@@ -112,9 +113,12 @@ int serve(const ServerOptions& options, ScheduleHolder& schedule, GiftStore& sto
 }  // namespace
 
 int runProgram(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments.front() == "admin") {
+    return runAdminCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), fromEnvironment);
+  }
   const ParsedOptions parsed = parseOptions(arguments, fromEnvironment);
   if (parsed.helpRequested) {
-    std::fputs(usageText().c_str(), stdout);
+    std::fputs((usageText() + adminUsageText()).c_str(), stdout);
     return kStopped;
   }
   if (parsed.versionRequested) {

@@ -55,7 +55,7 @@ TEST_F(ProgramTest, HelpDocumentsEveryFlag) {
   for (const char* flag : {"--listen", "--database", "--database-connections", "--schedule", "--pictures",
                            "--site-url", "--time-zone", "--threads", "--ready-file", "--check-schedule", "--help",
                            "--request-timeout", "--max-header-bytes", "--idle-timeout", "--max-connections",
-                           "--max-connections-per-address", "--grace-period", "--allow-origin", "--admin-listen",
+                           "--max-connections-per-address", "--grace-period", "--allow-origin", "--admin-listen", "player grant",
                            "GLACIMO_ALLOW_ORIGINS",
                            "SIGTERM", "SIGHUP", "GLACIMO_SERVER_DATABASE", "PGPASSWORD"}) {
     EXPECT_THAT(output, HasSubstr(flag));

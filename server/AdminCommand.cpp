@@ -1,0 +1,144 @@
+#include "server/AdminCommand.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "server/Identity.h"
+#include "server/PictureFolder.h"
+#include "server/ServerCalendar.h"
+#include "server/StoreOpener.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kNotDone = 1;
+constexpr int kBadCommand = 2;
+
+int refuse(const std::string& problem) {
+  std::fprintf(stderr, "glacimo-server admin: %s (see glacimo-server --help)\n", problem.c_str());
+  return kBadCommand;
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "icecream:AMOUNT" or "coupon:PICTURE[:DESCRIPTION]".
+std::optional<Gift> giftOf(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string kind = text.substr(0, colon);
+  const std::string rest = text.substr(colon + 1);
+  if (kind == "icecream") {
+    const auto amount = wholeNumber(rest);
+    if (!amount || *amount <= 0) return std::nullopt;
+    return Gift{GiftKind::icecream, *amount, "", ""};
+  }
+  if (kind == "coupon") {
+    const auto second = rest.find(':');
+    const std::string picture = rest.substr(0, second);
+    if (!PictureFolder::isPictureName(picture)) return std::nullopt;
+    return Gift{GiftKind::coupon, 0, picture, second == std::string::npos ? "" : rest.substr(second + 1)};
+  }
+  return std::nullopt;
+}
+
+std::string describe(const ClaimedDay& day) {
+  std::string line = toText(day.date) + " " + kindName(day.gift.kind);
+  if (day.gift.kind == GiftKind::icecream) line += " " + std::to_string(day.gift.amount);
+  if (!day.gift.picture.empty()) line += " " + day.gift.picture;
+  if (!day.gift.description.empty()) line += " \"" + day.gift.description + "\"";
+  return line;
+}
+
+int showPlayer(GiftStore& store, const std::string& udid, CivilDate month) {
+  const CivilDate first = firstOfMonth(month, 0);
+  const auto days = store.claims(udid, first, lastOfMonth(first));
+  std::printf("%s: %zu claims in %04d-%02d\n", udid.c_str(), days.size(), first.year, first.month);
+  for (const ClaimedDay& day : days) std::printf("%s\n", describe(day).c_str());
+  return kDone;
+}
+
+int grant(GiftStore& store, const std::string& udid, const ClaimedDay& day, const ServerCalendar& calendar) {
+  switch (store.addClaim(udid, day, calendar.now())) {
+    case ClaimOutcome::claimed:
+      std::printf("granted %s to %s\n", describe(day).c_str(), udid.c_str());
+      return kDone;
+    case ClaimOutcome::alreadyClaimed:
+      std::printf("%s already claimed %s; nothing granted\n", udid.c_str(), toText(day.date).c_str());
+      return kNotDone;
+    case ClaimOutcome::unknownDevice:
+      break;
+  }
+  std::printf("%s is not a player of this database; nothing granted\n", udid.c_str());
+  return kNotDone;
+}
+
+}  // namespace
+
+int runAdminCommand(const std::vector<std::string>& arguments, const Environment& environment) {
+  // The words of the command, then the server's own settings where they apply.
+  std::vector<std::string> words;
+  std::vector<std::string> settings;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i].rfind("--", 0) == 0) {
+      settings.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+      break;
+    }
+    words.push_back(arguments[i]);
+  }
+  const ParsedOptions parsed = parseOptions(settings, environment);
+  if (!parsed.options) return refuse(parsed.error.empty() ? "no settings" : parsed.error);
+  if (words.size() < 3 || words[0] != "player" || (words[1] != "show" && words[1] != "grant")) {
+    return refuse("wants \"player show ID [YYYY-MM]\" or \"player grant ID YYYY-MM-DD GIFT\"");
+  }
+  const std::string& udid = words[2];
+  if (!isIdentity(udid)) return refuse("\"" + udid + "\" is not a player's identity (32 hexadecimal digits)");
+  if (auto error = useTimeZone(parsed.options->timeZone)) return refuse(*error);
+  const ServerCalendar calendar;
+  std::optional<CivilDate> date;
+  std::optional<Gift> gift;
+  if (words[1] == "show") {
+    if (words.size() > 4) return refuse("player show wants an identity and at most a month");
+    date = words.size() == 4 ? parseDate(words[3] + "-01") : std::optional<CivilDate>(calendar.today());
+    if (!date) return refuse("\"" + words[3] + "\" is not a month YYYY-MM");
+  } else {
+    if (words.size() != 5) return refuse("player grant wants an identity, a day and a gift");
+    date = parseDate(words[3]);
+    if (!date) return refuse("\"" + words[3] + "\" is not a day YYYY-MM-DD");
+    gift = giftOf(words[4]);
+    if (!gift) return refuse("\"" + words[4] + "\" is not a gift: icecream:AMOUNT or coupon:PICTURE[:DESCRIPTION]");
+  }
+  try {
+    const auto store = openStore(parsed.options->database, 1);
+    if (gift) return grant(*store, udid, ClaimedDay{*date, *gift}, calendar);
+    return showPlayer(*store, udid, *date);
+  } catch (const StoreError& error) {
+    std::fprintf(stderr, "glacimo-server admin: %s\n", error.what());
+    return kNotDone;
+  }
+}
+
+std::string adminUsageText() {
+  return R"(
+Usage: glacimo-server admin player show ID [YYYY-MM] [--database DB] [--time-zone ZONE]
+       glacimo-server admin player grant ID YYYY-MM-DD GIFT [--database DB] [--time-zone ZONE]
+An operator's look at the database the servers share, with their settings
+(--database, $GLACIMO_SERVER_DATABASE, --time-zone):
+  player show ID [YYYY-MM]         the player's claims of that month (default:
+                                   this month in the server's time zone)
+  player grant ID YYYY-MM-DD GIFT  a claim of that day made by hand, once, as a
+                                   claim would: GIFT is icecream:AMOUNT or
+                                   coupon:PICTURE[:DESCRIPTION]
+Exit status: 0 done, 1 not done (already claimed, unknown player, database
+failure), 2 a bad command line.
+)";
+}
+
+}  // namespace server

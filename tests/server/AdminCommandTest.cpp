@@ -1,0 +1,92 @@
+// glacimo-server admin: a player's claims shown and granted by hand, on both stores.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <ctime>
+
+#include "PictureFiles.h"
+#include "ServerProcess.h"
+#include "StoreBackends.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/support/TestSupport.h"
+
+namespace server {
+namespace {
+
+using testing::HasSubstr;
+
+class AdminCommandTest : public testing::TestWithParam<StoreBackend> {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(folder_.path() / "pictures");
+    writeFile(folder_.path() / "schedule.json", R"({"default": {"kind": "icecream", "amount": 25}})");
+    database_ = GetParam().makeDatabase();
+  }
+
+  // The admin command's exit status; what it wrote goes to *output.
+  int admin(std::vector<std::string> words, std::string* output) {
+    words.insert(words.begin(), "admin");
+    words.insert(words.end(), {"--database", database_->address(), "--time-zone", "Asia/Taipei"});
+    return runServerToEnd(folder_.path(), words, output);
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<TestDatabase> database_;
+};
+
+TEST_P(AdminCommandTest, AGrantCreditsOnceAndTheGameSeesIt) {
+  ServerProcess program(folder_.path(), {"--listen", "127.0.0.1:0", "--database", database_->address(),
+                                         "--ready-file", "ready", "--time-zone", "Asia/Taipei"});
+  const std::string address = program.waitUntilReady(folder_.path() / "ready");
+  httplib::Client http("127.0.0.1", std::stoi(address.substr(address.rfind(':') + 1)));
+  const std::string udid = http.Get("/api/v1/new_device.json")->body.substr(17, 32);
+
+  // The first day of this month in Taipei (UTC+8, no daylight saving time), which the game's records show.
+  const std::time_t taipei = std::time(nullptr) + 8 * 3600;
+  std::tm month{};
+  gmtime_r(&taipei, &month);
+  char first[16];
+  std::strftime(first, sizeof first, "%Y-%m-01", &month);
+  std::string output;
+  EXPECT_EQ(admin({"player", "grant", udid, first, "icecream:700"}, &output), 0);
+  EXPECT_THAT(http.Get("/api/v1/records.json?month_offset=0&udid=" + udid)->body,
+              HasSubstr(std::string(R"("date":")") + first + R"(","add_score":700)"));
+  EXPECT_EQ(admin({"player", "grant", udid, "2026-02-14", "icecream:500"}, &output), 0);
+  EXPECT_THAT(output, HasSubstr("granted 2026-02-14 icecream 500"));
+  EXPECT_EQ(admin({"player", "grant", udid, "2026-02-14", "coupon:other.png"}, &output), 1);
+  EXPECT_THAT(output, HasSubstr("already claimed 2026-02-14"));
+  EXPECT_EQ(admin({"player", "show", udid, "2026-02"}, &output), 0);
+  EXPECT_THAT(output, HasSubstr("1 claims in 2026-02"));
+  EXPECT_THAT(output, HasSubstr("2026-02-14 icecream 500"));
+  EXPECT_THAT(output, testing::Not(HasSubstr("coupon")));
+  EXPECT_EQ(admin({"player", "grant", std::string(32, 'f'), "2026-02-14", "icecream:5"}, &output), 1);
+  EXPECT_THAT(output, HasSubstr("is not a player"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdminCommandTest, testing::ValuesIn(storeBackends()), test_support::ByName{});
+
+TEST(AdminCommandLine, IsCheckedBeforeTheDatabaseIsOpened) {
+  TempFolder folder;
+  const std::string udid(32, 'a');
+  const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+      {{"admin"}, "wants \"player show"},
+      {{"admin", "player", "drop", udid}, "wants \"player show"},
+      {{"admin", "player", "show", "nobody"}, "is not a player's identity"},
+      {{"admin", "player", "show", udid, "2026-13"}, "is not a month"},
+      {{"admin", "player", "grant", udid, "2026-02-30", "icecream:5"}, "is not a day"},
+      {{"admin", "player", "grant", udid, "2026-02-14", "icecream:0"}, "is not a gift"},
+      {{"admin", "player", "grant", udid, "2026-02-14", "coupon:../secret.png"}, "is not a gift"},
+      {{"admin", "player", "grant", udid, "2026-02-14"}, "wants an identity, a day and a gift"},
+      {{"admin", "player", "show", udid, "--port", "1"}, "unknown flag --port"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    std::string output;
+    EXPECT_EQ(runServerToEnd(folder.path(), arguments, &output), 2) << arguments.back();
+    EXPECT_THAT(output, HasSubstr(message)) << arguments.back();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "glacimo-server.db")) << "opened the database anyway";
+}
+
+}  // namespace
+}  // namespace server
