@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "server/DatabaseBackup.h"
 #include "server/Identity.h"
 #include "server/PictureFolder.h"
 #include "server/ServerCalendar.h"
@@ -80,6 +81,18 @@ int grant(GiftStore& store, const std::string& udid, const ClaimedDay& day, cons
   return kNotDone;
 }
 
+int backUp(const std::string& database, const std::string& target) {
+  if (isPostgresAddress(database)) {
+    return refuse("backup copies a SQLite file; for PostgreSQL use pg_dump (see docs/server.md)");
+  }
+  if (auto problem = backUpSqlite(database, target)) {
+    std::fprintf(stderr, "glacimo-server admin: %s\n", problem->c_str());
+    return kNotDone;
+  }
+  std::printf("copied %s to %s\n", database.c_str(), target.c_str());
+  return kDone;
+}
+
 }  // namespace
 
 int runAdminCommand(const std::vector<std::string>& arguments, const Environment& environment) {
@@ -95,8 +108,9 @@ int runAdminCommand(const std::vector<std::string>& arguments, const Environment
   }
   const ParsedOptions parsed = parseOptions(settings, environment);
   if (!parsed.options) return refuse(parsed.error.empty() ? "no settings" : parsed.error);
+  if (words.size() == 2 && words[0] == "backup") return backUp(parsed.options->database, words[1]);
   if (words.size() < 3 || words[0] != "player" || (words[1] != "show" && words[1] != "grant")) {
-    return refuse("wants \"player show ID [YYYY-MM]\" or \"player grant ID YYYY-MM-DD GIFT\"");
+    return refuse("wants \"player show ID [YYYY-MM]\", \"player grant ID YYYY-MM-DD GIFT\" or \"backup FILE\"");
   }
   const std::string& udid = words[2];
   if (!isIdentity(udid)) return refuse("\"" + udid + "\" is not a player's identity (32 hexadecimal digits)");
@@ -129,6 +143,7 @@ std::string adminUsageText() {
   return R"(
 Usage: glacimo-server admin player show ID [YYYY-MM] [--database DB] [--time-zone ZONE]
        glacimo-server admin player grant ID YYYY-MM-DD GIFT [--database DB] [--time-zone ZONE]
+       glacimo-server admin backup FILE [--database DB]
 An operator's look at the database the servers share, with their settings
 (--database, $GLACIMO_SERVER_DATABASE, --time-zone):
   player show ID [YYYY-MM]         the player's claims of that month (default:
@@ -136,6 +151,8 @@ An operator's look at the database the servers share, with their settings
   player grant ID YYYY-MM-DD GIFT  a claim of that day made by hand, once, as a
                                    claim would: GIFT is icecream:AMOUNT or
                                    coupon:PICTURE[:DESCRIPTION]
+  backup FILE                      a consistent copy of the SQLite database in
+                                   FILE, while servers go on writing to it
 Exit status: 0 done, 1 not done (already claimed, unknown player, database
 failure), 2 a bad command line.
 )";

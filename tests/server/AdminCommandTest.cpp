@@ -66,6 +66,34 @@ TEST_P(AdminCommandTest, AGrantCreditsOnceAndTheGameSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdminCommandTest, testing::ValuesIn(storeBackends()), test_support::ByName{});
 
+TEST(AdminBackup, CopiesASqliteDatabaseInUseThatAServerThenServes) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "pictures");
+  writeFile(folder.path() / "schedule.json", R"({"default": {"kind": "icecream", "amount": 25}})");
+  std::string udid;
+  {
+    ServerProcess program(folder.path(), {"--listen", "127.0.0.1:0", "--database", "gifts.db", "--ready-file", "ready"});
+    const std::string address = program.waitUntilReady(folder.path() / "ready");
+    httplib::Client http("127.0.0.1", std::stoi(address.substr(address.rfind(':') + 1)));
+    udid = http.Get("/api/v1/new_device.json")->body.substr(17, 32);
+    ASSERT_THAT(http.Get("/api/v1/today_gift.json?udid=" + udid)->body, HasSubstr(R"("add_score":25)"));
+    std::string output;
+    ASSERT_EQ(runServerToEnd(folder.path(), {"admin", "backup", "copy.db", "--database", "gifts.db"}, &output), 0)
+        << output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "copy.db.partial"));
+  ServerProcess restored(folder.path(), {"--listen", "127.0.0.1:0", "--database", "copy.db", "--ready-file", "again"});
+  const std::string address = restored.waitUntilReady(folder.path() / "again");
+  httplib::Client http("127.0.0.1", std::stoi(address.substr(address.rfind(':') + 1)));
+  EXPECT_EQ(http.Get("/api/v1/today_gift.json?udid=" + udid)->body, R"({"response":"already claimed today"})");
+  std::string output;
+  EXPECT_EQ(runServerToEnd(folder.path(), {"admin", "backup", "x.db", "--database", "absent.db"}, &output), 1);
+  EXPECT_THAT(output, HasSubstr("there is no database absent.db"));
+  EXPECT_EQ(runServerToEnd(folder.path(), {"admin", "backup", "x.db", "--database", "postgresql://db/gifts"}, &output),
+            2);
+  EXPECT_THAT(output, HasSubstr("pg_dump"));
+}
+
 TEST(AdminCommandLine, IsCheckedBeforeTheDatabaseIsOpened) {
   TempFolder folder;
   const std::string udid(32, 'a');
