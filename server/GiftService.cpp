@@ -23,6 +23,27 @@ std::optional<int> monthOffsetFrom(const std::string& text) {
   return offset;
 }
 
+// A database's message as one line of the log: libpq words its errors on several, with a caret under the place.
+std::string oneLine(std::string_view text) {
+  std::string line;
+  bool breakPending = false;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      breakPending = !line.empty();
+      continue;
+    }
+    if (breakPending) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      line += " | ";
+      breakPending = false;
+    }
+    if (c == ' ' && line.size() >= 3 && line.compare(line.size() - 3, 3, " | ") == 0) continue;
+    line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 }  // namespace
 
 GiftService::GiftService(GiftStore& store, ScheduleSource schedule, ServerCalendar calendar, std::string siteUrl,
@@ -84,7 +105,7 @@ Reply GiftService::ads() {
 }
 
 Reply GiftService::unavailable(const std::exception& error, const char* request, std::string body) {
-  log_(std::string(request) + " failed: " + error.what());
+  log_(std::string(request) + " failed: " + oneLine(error.what()));
   return Reply{503, std::move(body), "database failure"};
 }
 

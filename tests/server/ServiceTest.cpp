@@ -179,7 +179,8 @@ class BrokenStore : public GiftStore {
     throw StoreError("database is locked");
   }
   std::vector<ClaimedDay> claims(const std::string&, CivilDate, CivilDate) override {
-    throw StoreError("database is locked");
+    // As libpq words a failure: several lines.
+    throw StoreError("PostgreSQL: ERROR:  relation \"claims\" does not exist\nLINE 1: SELECT ...\n        ^\n");
   }
   int schemaVersion() override { return 0; }
   std::string description() const override { return "broken"; }
@@ -198,7 +199,12 @@ TEST_F(ServiceTest, AStorageFailureIsATemporaryFailureAndALogLine) {
   EXPECT_EQ(gifts.records("0", udid).status, 503);
   ASSERT_EQ(log_.size(), 3u);
   EXPECT_EQ(log_[0], "new_device.json failed: database is locked");
-  for (const auto& line : log_) EXPECT_EQ(line.find(udid), std::string::npos) << line;
+  // A failure worded on several lines is still one line of the log.
+  EXPECT_EQ(log_[2], R"(records.json failed: PostgreSQL: ERROR:  relation "claims" does not exist | LINE 1: SELECT ... | ^)");
+  for (const auto& line : log_) {
+    EXPECT_EQ(line.find(udid), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
 }
 
 }  // namespace
