@@ -1,5 +1,5 @@
 // The command line: arguments are the input split at its newlines, and any
-// arguments give options, help or an error that says what is wrong.
+// arguments give options, help, the version or an error that says what is wrong.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const platform::CommandLine line = platform::parseCommandLine(arguments, "assets", "");
-  if (!line.options && !line.helpRequested && line.error.empty()) std::abort();
+  if (!line.options && !line.helpRequested && !line.versionRequested && line.error.empty()) std::abort();
   return 0;
 }
