@@ -71,8 +71,20 @@ TextBlock Label::block() const {
 
 void Label::relayout() {
   rendered_.reset();
-  const float factor = textScale();
-  setContentSize(text_.empty() ? Size{} : Stage::current().textShaper().measure(block()) / factor);
+  measuredValid_ = false;
+}
+
+Size Label::contentSize() const {
+  if (!measuredValid_) {
+    measured_ = text_.empty() ? Size{} : Stage::current().textShaper().measure(block()) / textScale();
+    measuredValid_ = true;
+  }
+  return measured_;
+}
+
+void Label::setContentSize(Size size) {
+  measured_ = size;
+  measuredValid_ = true;
 }
 
 void Label::describe(NodeDescription& description) const { description.text = text_; }

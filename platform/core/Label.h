@@ -13,7 +13,9 @@ class Texture;
 // Text in the system font. The font size is in points and the text is drawn
 // at that size times the content scale factor, or times the screen's pixels
 // per point where those are more, so it stays sharp; the content size is
-// measured from the real font. Anchored at its centre.
+// measured from the real font when it is first drawn or asked for after a
+// change, so a text changed many times between two frames is shaped once.
+// Anchored at its centre.
 class Label : public Node {
  public:
   // A label of text at fontSize points; maxLineWidth (points, 0 = none) wraps long lines.
@@ -35,6 +37,10 @@ class Label : public Node {
   void setTextColor(Color4B color) { color_ = color; }
   void setColor(Color3B color) { color_ = {color.r, color.g, color.b, color_.a}; }
   Color4B textColor() const { return color_; }
+  // The text's size in points, measured now if the text or its layout changed since.
+  Size contentSize() const override;
+  // Stands until the text or its layout changes.
+  void setContentSize(Size size) override;
 
   const char* className() const override { return "Label"; }
   void describe(NodeDescription& description) const override;
@@ -44,6 +50,7 @@ class Label : public Node {
 
  private:
   TextBlock block() const;
+  // Forgets the measured size and the drawn text, both made again when next needed.
   void relayout();
 
   std::string text_;
@@ -53,6 +60,8 @@ class Label : public Node {
   Color4B color_;
   // Drawn once per change of text or layout; colour and opacity are applied as a tint.
   std::shared_ptr<Texture> rendered_;
+  mutable Size measured_;
+  mutable bool measuredValid_ = false;
 };
 
 }  // namespace platform

@@ -88,9 +88,9 @@ void Node::setLocalZOrder(int zOrder) {
   siblings.insert(place, std::move(self));
 }
 
-Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{{0, 0}, contentSize_}); }
+Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{{0, 0}, contentSize()}); }
 
-Rect Node::worldBoundingBox() const { return nodeToWorldTransform().apply(Rect{{0, 0}, contentSize_}); }
+Rect Node::worldBoundingBox() const { return nodeToWorldTransform().apply(Rect{{0, 0}, contentSize()}); }
 
 bool Node::isVisibleOnScreen() const {
   for (const Node* node = this; node; node = node->parent_) {
@@ -101,8 +101,9 @@ bool Node::isVisibleOnScreen() const {
 
 Transform Node::nodeToParentTransform() const {
   // Scale about the anchor point, then put the anchor point at the position.
-  const float anchorX = anchor_.x * contentSize_.width;
-  const float anchorY = anchor_.y * contentSize_.height;
+  const Size size = contentSize();
+  const float anchorX = anchor_.x * size.width;
+  const float anchorY = anchor_.y * size.height;
   return {scaleX_, scaleY_, position_.x - anchorX * scaleX_, position_.y - anchorY * scaleY_};
 }
 

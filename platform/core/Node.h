@@ -67,7 +67,8 @@ class Node {
   void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
   Vec2 anchorPoint() const { return anchor_; }
   virtual void setContentSize(Size size) { contentSize_ = size; }
-  Size contentSize() const { return contentSize_; }
+  // The node's size in its own space; a subclass may measure it only when asked.
+  virtual Size contentSize() const { return contentSize_; }
   void setScale(float scale) { scaleX_ = scaleY_ = scale; }
   void setScaleX(float scale) { scaleX_ = scale; }
   void setScaleY(float scale) { scaleY_ = scale; }
