@@ -6,6 +6,8 @@
 
 namespace {
 constexpr float kSplashSeconds = 0.5f;
+// When the main scene is built: after the splash's first frames have shown it.
+constexpr float kBuildMainSceneAfter = 0.05f;
 }
 
 SplashScene::~SplashScene() = default;
@@ -25,7 +27,13 @@ bool SplashScene::init() {
 
 void SplashScene::onEnter() {
   Layer::onEnter();
+  scheduleOnce([](float) { platform::Stage::current().prepareScene(HelloWorld::createScene()); },
+               kBuildMainSceneAfter, "buildMainScene");
   scheduleOnce([this](float elapsed) { finishSplash(elapsed); }, kSplashSeconds, "finishSplash");
 }
 
-void SplashScene::finishSplash(float) { platform::Stage::current().replaceScene(HelloWorld::createScene()); }
+void SplashScene::finishSplash(float) {
+  platform::Stage& stage = platform::Stage::current();
+  if (!stage.preparedScene()) stage.prepareScene(HelloWorld::createScene());
+  stage.runPreparedScene();
+}

@@ -87,11 +87,15 @@ void Label::setContentSize(Size size) {
   measuredValid_ = true;
 }
 
+void Label::prepareText() {
+  if (!rendered_ && !text_.empty()) rendered_ = Stage::current().textShaper().render(block());
+}
+
 void Label::describe(NodeDescription& description) const { description.text = text_; }
 
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {
   if (text_.empty() || opacity == 0) return;
-  if (!rendered_) rendered_ = Stage::current().textShaper().render(block());
+  prepareText();
   if (!rendered_) return;
   const Rect pixels{{0, 0}, {static_cast<float>(rendered_->pixelWidth()), static_cast<float>(rendered_->pixelHeight())}};
   const Rect local{{0, 0}, contentSize()};

@@ -37,6 +37,8 @@ class Label : public Node {
   void setTextColor(Color4B color) { color_ = color; }
   void setColor(Color3B color) { color_ = {color.r, color.g, color.b, color_.a}; }
   Color4B textColor() const { return color_; }
+  // Draws the text now if it changed since last drawn, ahead of its first frame.
+  void prepareText();
   // The text's size in points, measured now if the text or its layout changed since.
   Size contentSize() const override;
   // Stands until the text or its layout changes.

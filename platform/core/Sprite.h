@@ -37,6 +37,8 @@ class Sprite : public Node {
   // The frame's or file's name, empty for an empty sprite.
   std::string frameName() const { return frame_ ? frame_->name : std::string(); }
   bool hasPicture() const { return frame_.has_value(); }
+  // The texture the picture lies in, or null for an empty sprite.
+  const std::shared_ptr<Texture>* texture() const { return frame_ ? &frame_->texture : nullptr; }
 
   // Tints the picture (white leaves it as drawn).
   void setColor(Color3B color) { color_ = color; }

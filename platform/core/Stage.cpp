@@ -22,6 +22,7 @@ Stage::~Stage() {
   destroying_ = true;
   if (scene_ && scene_->isRunning()) scene_->onExit();
   pendingScene_.reset();
+  prepared_.reset();
   scene_.reset();
   released_.clear();
   currentStage = nullptr;
@@ -84,6 +85,10 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene) {
   }
   pendingScene_ = std::move(scene);
 }
+
+void Stage::prepareScene(std::unique_ptr<Scene> scene) { prepared_ = std::move(scene); }
+
+void Stage::runPreparedScene() { replaceScene(std::move(prepared_)); }
 
 void Stage::applyPendingScene() {
   if (!pendingScene_) return;

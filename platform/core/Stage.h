@@ -79,6 +79,13 @@ class Stage {
   // Replaces the running scene at the start of the next frame (at once if none runs).
   void replaceScene(std::unique_ptr<Scene> scene);
   Scene* runningScene() const { return scene_.get(); }
+  // Keeps a scene built ahead of its turn (while a splash shows), so the
+  // backend can make its pictures and texts ready meanwhile; it does not run.
+  void prepareScene(std::unique_ptr<Scene> scene);
+  // The scene kept by prepareScene(), or null.
+  Scene* preparedScene() const { return prepared_.get(); }
+  // Replaces the running scene with the prepared one at the start of the next frame.
+  void runPreparedScene();
 
   // ----- Shared parts -----
   Resources& resources() { return resources_; }
@@ -108,6 +115,7 @@ class Stage {
   ViewFactory viewFactory_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> pendingScene_;
+  std::unique_ptr<Scene> prepared_;
   std::vector<std::unique_ptr<Node>> released_;
   // Set when a scene gave way this frame: its pictures are let go once it is gone.
   bool sceneReplaced_ = false;

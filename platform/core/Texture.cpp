@@ -18,6 +18,11 @@ const std::shared_ptr<const PixelData>& Texture::pixels() const {
   return pixels_;
 }
 
+void Texture::adoptPixels(std::shared_ptr<const PixelData> pixels) const {
+  if (pixels_ || !pixels) return;
+  pixels_ = std::move(pixels);
+}
+
 void Texture::releasePixels() const {
   if (decoder_) pixels_.reset();
 }

@@ -46,6 +46,10 @@ class Texture {
   const std::shared_ptr<const PixelData>& pixels() const;
   // True when pixels() would decode them now: not decoded (or let go), and not tried and failed.
   bool needsDecoding() const { return !pixels_ && decoder_ && !decodeFailed_; }
+  // How the pixels are decoded, to run on a loading thread; empty for a picture given its pixels.
+  const Decoder& decoder() const { return decoder_; }
+  // Takes pixels that decoder() made elsewhere, unless pixels were decoded here meanwhile.
+  void adoptPixels(std::shared_ptr<const PixelData> pixels) const;
   // Forgets the decoded pixels of a picture that can decode them again, once
   // the renderer keeps its own copy; pixels() decodes them anew if asked.
   void releasePixels() const;

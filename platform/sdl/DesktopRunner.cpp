@@ -20,6 +20,7 @@
 #include "platform/sdl/LargeBlocks.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SceneDump.h"
+#include "platform/sdl/ScenePreparation.h"
 #include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/services/Log.h"
@@ -70,6 +71,8 @@ DesktopRunner::DesktopRunner(DesktopOptions options, std::vector<ScriptEvent> sc
 }
 
 DesktopRunner::~DesktopRunner() {
+  // Its thread ends before the pictures it decodes for do.
+  preparation_.reset();
   // The scene may still play or stop sounds and touch the store while it goes.
   stage_.reset();
   application_.reset();
@@ -108,8 +111,14 @@ bool DesktopRunner::launch(std::unique_ptr<Application> application) {
   if (!stage_->view()) stage_->setView(stage_->createView(kWindowTitle));
   startBackups();
   script_.emplace(scriptEvents_, stage_->animationInterval());
-  // The window is titled as the game titled its view.
-  if (window_) window_->show(stage_->view()->title());
+  if (window_) {
+    // Drawn while still hidden, so its pictures are decoded and uploaded
+    // before the window opens, not in the first frame of the loop.
+    drawWindow();
+    // The window is titled as the game titled its view.
+    window_->show(stage_->view()->title());
+    shownFrame_.invalidate();
+  }
   return true;
 }
 
@@ -265,6 +274,11 @@ void DesktopRunner::advance(double dt) {
 
 void DesktopRunner::drawWindow() {
   if (!window_ || !stage_->view()) return;
+  if (!preparation_) {
+    preparation_ = std::make_unique<ScenePreparation>(
+        [this](const Texture& texture) { window_->prepare(*stage_->view(), texture); });
+  }
+  preparation_->step(*stage_);
   // Listed every frame, so the frame on screen stays the one to compare with.
   const bool changed = shownFrame_.update(*stage_);
   if (changed || options_.alwaysDraw) window_->present(*stage_->view(), shownFrame_);

@@ -33,8 +33,10 @@ class BrowserUrlOpener;
 class CurlHttpClient;
 class DesktopHost;
 class DesktopMessageBox;
+class ScenePreparation;
 class SqliteStore;
 class Stage;
+class Texture;
 class TtfTextShaper;
 
 // Runs the game on the desktop: it owns the window (or, headless, none),
@@ -142,6 +144,8 @@ class DesktopRunner {
 
   // What the window shows, so a frame that shows nothing new is not drawn.
   ShownFrame shownFrame_;
+  // In a window: the scene to come made ready while the splash shows.
+  std::unique_ptr<ScenePreparation> preparation_;
   FrameLimiter limiter_;
   std::optional<FrameStats> frameStats_;
   double runTime_ = 0;

@@ -95,6 +95,11 @@ void GameWindow::present(const View& view, const ShownFrame& frame) {
   pictures_.endFrame();
 }
 
+void GameWindow::prepare(const View& view, const Texture& texture) {
+  if (!renderer_) return;
+  SdlRenderer(renderer_, view, 1, &pictures_).uploadAhead(texture);
+}
+
 Size GameWindow::frameOfItsShape() const { return size() / zoom_; }
 
 Size GameWindow::size() const {

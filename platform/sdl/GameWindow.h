@@ -10,6 +10,7 @@
 namespace platform {
 
 class ShownFrame;
+class Texture;
 class View;
 
 // The desktop's window onto the game: an SDL window showing the frame at a
@@ -29,6 +30,8 @@ class GameWindow {
   void show(const std::string& title);
   // Clears the window, draws the frame on screen through the view, fitted to the window, and shows it.
   void present(const View& view, const ShownFrame& frame);
+  // Uploads a picture ahead of its first frame, as that frame would.
+  void prepare(const View& view, const Texture& texture);
   // The window's size in screen points.
   Size size() const;
   // The frame whose shape the window has now, at the zoom it was opened with

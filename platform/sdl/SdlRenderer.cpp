@@ -100,6 +100,11 @@ SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
   return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
+void SdlRenderer::uploadAhead(const Texture& texture) {
+  if (software_) return;
+  sdlTextureOf(uploaded(texture), texture);
+}
+
 SDL_Texture* SdlRenderer::uploadOf(const Texture& texture) const {
   const TextureUpload* existing = uploadFor(texture);
   return existing && existing->texture ? existing->texture->get() : nullptr;

@@ -52,6 +52,10 @@ class SdlRenderer : public Renderer {
   // picture decoded once, and ends that pass: true when the frame must be
   // cleared and drawn again (which decodes the pictures drawn whole).
   bool makeMissingCopies();
+  // Uploads a picture ahead of its first draw, as that draw would (decoding
+  // it now unless it is); SDL's software renderer draws from copies made at
+  // the sizes drawn instead, and makes nothing here.
+  void uploadAhead(const Texture& texture);
   // The upload of texture to this renderer, or null before its first draw here.
   SDL_Texture* uploadOf(const Texture& texture) const;
   // How many scaled copies of texture this renderer keeps.
