@@ -19,6 +19,7 @@
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/services/Log.h"
+#include "platform/store/SqliteStore.h"
 
 namespace {
 
@@ -74,6 +75,39 @@ void BM_HeadlessIdlePlay600s(benchmark::State& state) {
   platform::setLogSink(nullptr);
 }
 BENCHMARK(BM_HeadlessIdlePlay600s)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A headless game second, on a new save and on a big factory (every flavour
+// at level 2000, its pool full of balls), over an hour of play; week_s is
+// what a simulated week of it takes at that pace.
+void BM_HeadlessGameSecond(benchmark::State& state) {
+  platform::setLogSink([](const std::string&) {});
+  constexpr double kPlaySeconds = 3600;
+  const bool big = state.range(0) == 2000;
+  double wallSeconds = 0;
+  for (auto _ : state) {
+    platform::DesktopOptions options = headlessOptions("glacimo-bench-game-second", kPlaySeconds);
+    if (big) {
+      platform::SqliteStore save(*options.dataDir);
+      save.setInteger("tutorial_step", 15);
+      save.setString("total_ball", "1" + std::string(30, '0'));
+      save.setString("first_record", "2026-12-01 10:00");
+      for (int row = 0; row < 14; ++row) save.setInteger("row_level_" + std::to_string(row), 2000);
+    }
+    platform::DesktopRunner runner(options, {}, "https://glacimo.example");
+    if (!runner.launch(std::make_unique<GameApp>())) {
+      state.SkipWithError("the game did not launch");
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(runner.run());
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double perGameSecond = wallSeconds / (kPlaySeconds * static_cast<double>(state.iterations()));
+  state.counters["median_us"] = perGameSecond * 1e6;
+  state.counters["week_s"] = perGameSecond * 7 * 24 * 3600;
+  platform::setLogSink(nullptr);
+}
+BENCHMARK(BM_HeadlessGameSecond)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peak resident memory of the glacimo program through ten minutes of
 // idle play, headless, with the last frame drawn for a screenshot (so the

@@ -281,7 +281,9 @@ void DesktopRunner::drawWindow() {
   preparation_->step(*stage_);
   // Listed every frame, so the frame on screen stays the one to compare with.
   const bool changed = shownFrame_.update(*stage_);
-  if (changed || options_.alwaysDraw) window_->present(*stage_->view(), shownFrame_);
+  if (!changed && !options_.alwaysDraw) return;
+  window_->present(*stage_->view(), shownFrame_);
+  if (frameStats_) frameStats_->countPresented();
 }
 
 void DesktopRunner::handleEvent(const SDL_Event& event) {

@@ -65,7 +65,10 @@ std::string FrameStats::text() const {
                 "cpu: %.2f s (user %.2f s, system %.2f s); %.2f s of it in the %.2f s of wall time since the game "
                 "started: %.1f %% of one core\n",
                 user + system, user, system, sinceStart, wall, wall > 0 ? 100 * sinceStart / wall : 0.0);
-  return line + scenesText() + histogramText("frame work", work_) + histogramText("frame interval", intervals_);
+  char presented[80];
+  std::snprintf(presented, sizeof presented, "frames presented: %ld\n", presented_);
+  return line + scenesText() + presented + histogramText("frame work", work_) +
+         histogramText("frame interval", intervals_);
 }
 
 std::string FrameStats::scenesText() const {

@@ -27,6 +27,8 @@ class FrameStats {
   // Marks the end of the work begun by the last beginFrame; scene is the
   // identity of the scene the frame showed, whose first frame is noted.
   void endFrame(const void* scene = nullptr);
+  // Counts a frame that was drawn and presented (a window presents only the frames that show something new).
+  void countPresented() { ++presented_; }
   // Forgets the last frame's start, so time away (stopped or in the background) is no frame interval.
   void skipInterval() { lastBegin_.reset(); }
   // Counts one frame: its work in seconds and, unless it follows a pause, the seconds since the frame before.
@@ -54,6 +56,7 @@ class FrameStats {
   std::vector<Clock::time_point> sceneFirstFrames_;
   FrameTimeHistogram work_;
   FrameTimeHistogram intervals_;
+  long presented_ = 0;
 };
 
 }  // namespace platform

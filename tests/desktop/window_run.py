@@ -7,6 +7,7 @@ whole frame rescaled between black bars, a click still landing where it points."
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -159,6 +160,38 @@ def check_resized_shop(folder):
             print(log_text()[-3000:])
 
 
+def check_presented_frames(folder):
+    """A window presents only the frames that show something new: a still
+    production screen presents a handful in four seconds while its pictures
+    stay on screen, and with --always-draw every frame is presented."""
+    counts = {}
+    for name, extra in [("changed", []), ("always", ["--always-draw"])]:
+        data = os.path.join(folder, name)
+        write_save(data, {"tutorial_step": 15, "total_ball": "0", "total_birth": "0"})
+        stats = os.path.join(folder, name + ".txt")
+        game = subprocess.Popen([GAME, "--zoom", "0.5", "--data-dir", data, "--seconds", "4", "--frame-stats", stats]
+                                + extra, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = game_window(name)
+        if window and name == "changed":
+            time.sleep(3)
+            _, _, rows = window_pixels(window, env)
+            colours = len({pixel for row in rows[::4] for pixel in row[::4]})
+            check(colours > 20, "a still window keeps showing its pictures (%d colours)" % colours)
+        try:
+            game.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            game.kill()
+        text = open(stats).read() if os.path.exists(stats) else ""
+        presented = re.search(r"frames presented: (\d+)", text)
+        stepped = re.search(r"frame work: (\d+) frames", text)
+        check(presented and stepped, "the %s run wrote its frame statistics: %s" % (name, text[:300]))
+        counts[name] = (int(presented.group(1)), int(stepped.group(1))) if presented and stepped else (0, 0)
+    presented, stepped = counts["changed"]
+    check(1 <= presented <= stepped // 10, "a still screen presented %d of its %d frames" % (presented, stepped))
+    presented, stepped = counts["always"]
+    check(stepped > 100 and presented >= stepped, "--always-draw presented %d of %d frames" % (presented, stepped))
+
+
 def check_following_window(folder):
     """With --follow-window, a window made wide lays the game out wide: no bars, and a wide visible area."""
     scene = os.path.join(folder, "scene.json")
@@ -243,6 +276,8 @@ try:
         check_resized_shop(folder)
     with tempfile.TemporaryDirectory() as folder:
         check_following_window(folder)
+    with tempfile.TemporaryDirectory() as folder:
+        check_presented_frames(folder)
 finally:
     server.terminate()
     server.wait(timeout=10)
