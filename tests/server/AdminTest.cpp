@@ -62,10 +62,13 @@ TEST_P(AdminTest, MetricsCountEachOutcomeOnce) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(http.Get("/api/v1/today_gift.json?udid=" + udid));
   ASSERT_TRUE(http.Get("/api/v1/today_gift.json?udid=ffffffffffffffffffffffffffffffff"));
   ASSERT_TRUE(http.Get("/api/v1/records.json?month_offset=x&udid=" + udid));
-  // A request's count follows its reply, as its log line does.
-  for (int i = 0; i < 500 && metric(R"(glacimo_requests_total{route="records",outcome="bad_request"})") == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // A request's count follows its reply, as its log line does, on whichever thread served its connection.
+  const auto counted = [this] {
+    return metric(R"(glacimo_request_duration_seconds_count{route="new_device"})") +
+           metric(R"(glacimo_request_duration_seconds_count{route="today_gift"})") +
+           metric(R"(glacimo_request_duration_seconds_count{route="records"})");
+  };
+  for (int i = 0; i < 500 && counted() < 7; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(metric(R"(glacimo_requests_total{route="new_device",outcome="identity_issued"})"), 1);
   EXPECT_EQ(metric(R"(glacimo_requests_total{route="today_gift",outcome="claim_credited"})"), 1);
   EXPECT_EQ(metric(R"(glacimo_requests_total{route="today_gift",outcome="already_claimed"})"), 3);
