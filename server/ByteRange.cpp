@@ -26,12 +26,12 @@ ByteRange rangeOf(std::string_view header, std::uint64_t size) {
   constexpr std::string_view kUnit = "bytes=";
   header = trimmed(header);
   if (header.substr(0, kUnit.size()) != kUnit) return {};
-  const std::string_view spec = trimmed(header.substr(kUnit.size()));
-  if (spec.find(',') != std::string_view::npos) return {};
-  const auto dash = spec.find('-');
+  const std::string_view interval = trimmed(header.substr(kUnit.size()));
+  if (interval.find(',') != std::string_view::npos) return {};
+  const auto dash = interval.find('-');
   if (dash == std::string_view::npos) return {};
-  const std::string_view from = trimmed(spec.substr(0, dash));
-  const std::string_view to = trimmed(spec.substr(dash + 1));
+  const std::string_view from = trimmed(interval.substr(0, dash));
+  const std::string_view to = trimmed(interval.substr(dash + 1));
   if (from.empty()) {
     const auto suffix = number(to);
     if (!suffix) return {};
