@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "server/DatabaseBackup.h"
 #include "server/Identity.h"
 #include "server/PictureFolder.h"
 #include "server/ServerCalendar.h"
+#include "server/SqliteToPostgres.h"
 #include "server/StoreOpener.h"
 
 namespace server {
@@ -93,6 +95,58 @@ int backUp(const std::string& database, const std::string& target) {
   return kDone;
 }
 
+// Rows a transaction of the copy holds: few enough that a cut-short copy loses
+// little work, many enough that commits are not what the copy waits on.
+constexpr int kCopyBatchRows = 1000;
+// How many differing claims are named one by one; the rest are counted.
+constexpr std::size_t kDifferingClaimsNamed = 20;
+
+int migrate(const std::string& database, const std::string& target) {
+  if (isPostgresAddress(database)) return refuse("migrate copies from a SQLite file; --database names PostgreSQL");
+  if (!isPostgresAddress(target)) return refuse("migrate wants --to postgresql://...");
+  if (!std::filesystem::is_regular_file(database)) {
+    std::fprintf(stderr, "glacimo-server admin: no SQLite database %s to copy from\n", database.c_str());
+    return kNotDone;
+  }
+  const CopyReport report = copySqliteToPostgres(database, target, kCopyBatchRows);
+  std::printf("identities: %lld in %s, %lld copied now, %lld in PostgreSQL\n", report.devicesInFile,
+              database.c_str(), report.devicesCopied, report.devicesInTarget);
+  std::printf("claims: %lld in %s, %lld copied now, %lld in PostgreSQL\n", report.claimsInFile, database.c_str(),
+              report.claimsCopied, report.claimsInTarget);
+  const auto& differing = report.differingClaims;
+  for (std::size_t i = 0; i < differing.size() && i < kDifferingClaimsNamed; ++i) {
+    std::fprintf(stderr, "glacimo-server admin: PostgreSQL holds another gift for %s; left as it was\n",
+                 differing[i].c_str());
+  }
+  if (differing.size() > kDifferingClaimsNamed) {
+    std::fprintf(stderr, "glacimo-server admin: and %zu more claims PostgreSQL holds with another gift\n",
+                 differing.size() - kDifferingClaimsNamed);
+  }
+  if (!report.complete()) {
+    std::fprintf(stderr, "glacimo-server admin: the copy is not complete\n");
+    return kNotDone;
+  }
+  std::printf("every identity and claim of %s is in PostgreSQL\n", database.c_str());
+  return kDone;
+}
+
+// Takes "--to ADDRESS" (or "--to=ADDRESS") out of settings; empty when it is not there.
+std::string takeTarget(std::vector<std::string>& settings) {
+  for (auto flag = settings.begin(); flag != settings.end(); ++flag) {
+    if (flag->rfind("--to=", 0) == 0) {
+      std::string target = flag->substr(5);
+      settings.erase(flag);
+      return target;
+    }
+    if (*flag == "--to" && flag + 1 != settings.end()) {
+      std::string target = *(flag + 1);
+      settings.erase(flag, flag + 2);
+      return target;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 int runAdminCommand(const std::vector<std::string>& arguments, const Environment& environment) {
@@ -106,11 +160,23 @@ int runAdminCommand(const std::vector<std::string>& arguments, const Environment
     }
     words.push_back(arguments[i]);
   }
+  const bool migrating = words.size() == 1 && words[0] == "migrate";
+  const std::string target = migrating ? takeTarget(settings) : "";
   const ParsedOptions parsed = parseOptions(settings, environment);
   if (!parsed.options) return refuse(parsed.error.empty() ? "no settings" : parsed.error);
   if (words.size() == 2 && words[0] == "backup") return backUp(parsed.options->database, words[1]);
+  if (migrating) {
+    try {
+      return migrate(parsed.options->database, target);
+    } catch (const StoreError& error) {
+      std::fprintf(stderr, "glacimo-server admin: %s; what was copied stays, run it again to go on\n", error.what());
+      return kNotDone;
+    }
+  }
   if (words.size() < 3 || words[0] != "player" || (words[1] != "show" && words[1] != "grant")) {
-    return refuse("wants \"player show ID [YYYY-MM]\", \"player grant ID YYYY-MM-DD GIFT\" or \"backup FILE\"");
+    return refuse(
+        "wants \"player show ID [YYYY-MM]\", \"player grant ID YYYY-MM-DD GIFT\", \"backup FILE\" or "
+        "\"migrate --to postgresql://...\"");
   }
   const std::string& udid = words[2];
   if (!isIdentity(udid)) return refuse("\"" + udid + "\" is not a player's identity (32 hexadecimal digits)");
@@ -144,6 +210,7 @@ std::string adminUsageText() {
 Usage: glacimo-server admin player show ID [YYYY-MM] [--database DB] [--time-zone ZONE]
        glacimo-server admin player grant ID YYYY-MM-DD GIFT [--database DB] [--time-zone ZONE]
        glacimo-server admin backup FILE [--database DB]
+       glacimo-server admin migrate --to postgresql://... [--database FILE]
 An operator's look at the database the servers share, with their settings
 (--database, $GLACIMO_SERVER_DATABASE, --time-zone):
   player show ID [YYYY-MM]         the player's claims of that month (default:
@@ -153,8 +220,14 @@ An operator's look at the database the servers share, with their settings
                                    coupon:PICTURE[:DESCRIPTION]
   backup FILE                      a consistent copy of the SQLite database in
                                    FILE, while servers go on writing to it
+  migrate --to postgresql://...    copies every identity and claim of the
+                                   SQLite file into PostgreSQL, so players stay
+                                   known after the move; a claim PostgreSQL
+                                   already holds with another gift is named
+                                   and left as it is; run it again after an
+                                   interruption to copy what is missing
 Exit status: 0 done, 1 not done (already claimed, unknown player, database
-failure), 2 a bad command line.
+failure, a copy not complete), 2 a bad command line.
 )";
 }
 

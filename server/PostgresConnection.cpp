@@ -28,6 +28,8 @@ const std::map<std::string, const char*>& statementTexts() {
       {"select_claims",
        "SELECT to_char(day, 'YYYY-MM-DD'), gift_type, add_score, picture, description FROM claims "
        "WHERE udid = $1::text AND day BETWEEN $2::date AND $3::date ORDER BY day"},
+      {"count_devices", "SELECT count(*) FROM devices"},
+      {"count_claims", "SELECT count(*) FROM claims"},
       {"record_version", "INSERT INTO schema_version (version) VALUES ($1::integer)"},
   };
   return texts;
@@ -63,7 +65,7 @@ void PostgresConnection::migrate() {
     }
     execute("COMMIT", PGRES_COMMAND_OK);
   } catch (...) {
-    PQclear(PQexec(connection_.get(), "ROLLBACK"));
+    rollback();
     throw;
   }
 }
@@ -102,6 +104,20 @@ std::vector<ClaimedDay> PostgresConnection::selectClaims(const std::string& udid
   }
   return days;
 }
+
+long long PostgresConnection::countDevices() {
+  return std::atoll(textOf(run("count_devices", {}, PGRES_TUPLES_OK).get(), 0, 0));
+}
+
+long long PostgresConnection::countClaims() {
+  return std::atoll(textOf(run("count_claims", {}, PGRES_TUPLES_OK).get(), 0, 0));
+}
+
+void PostgresConnection::begin() { execute("BEGIN", PGRES_COMMAND_OK); }
+
+void PostgresConnection::commit() { execute("COMMIT", PGRES_COMMAND_OK); }
+
+void PostgresConnection::rollback() noexcept { PQclear(PQexec(connection_.get(), "ROLLBACK")); }
 
 std::string PostgresConnection::description() const {
   const PGconn* connection = connection_.get();

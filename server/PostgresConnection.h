@@ -32,6 +32,15 @@ class PostgresConnection {
   // Whether the row went in: false when the day is taken or the device unknown.
   bool insertClaim(const std::string& udid, const ClaimedDay& day, std::time_t now);
   std::vector<ClaimedDay> selectClaims(const std::string& udid, CivilDate first, CivilDate last);
+  // How many identities and how many claims the database holds.
+  long long countDevices();
+  long long countClaims();
+
+  // A transaction around the statements between them.
+  void begin();
+  void commit();
+  // Undoes the open transaction, if any; never throws.
+  void rollback() noexcept;
 
   // False once the connection to the database is lost; the pool then opens a new one.
   bool healthy() const { return PQstatus(connection_.get()) == CONNECTION_OK; }

@@ -136,18 +136,41 @@ std::vector<ClaimedDay> SqliteConnection::selectClaims(const std::string& udid, 
   bindText(statement.get(), 2, toText(first));
   bindText(statement.get(), 3, toText(last));
   std::vector<ClaimedDay> days;
-  while (step(statement.get())) {
-    const auto column = [&](int index) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), index));
-      return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), index)))
-                  : std::string();
-    };
-    const auto date = parseDate(column(0));
-    const auto kind = kindFromName(column(1));
-    if (!date || !kind) throw StoreError(file_.string() + " holds a claim row it cannot read");
-    days.push_back({*date, Gift{*kind, sqlite3_column_int(statement.get(), 2), column(3), column(4)}});
-  }
+  while (step(statement.get())) days.push_back(claimedDayOf(statement.get(), 0));
   return days;
+}
+
+void SqliteConnection::readEverything(const DeviceVisitor& eachDevice, const ClaimVisitor& eachClaim) {
+  const Statement devices = prepare("SELECT udid, created_at FROM devices ORDER BY udid");
+  const Statement claims = prepare(
+      "SELECT udid, claimed_at, day, gift_type, add_score, picture, description FROM claims ORDER BY udid, day");
+  // One read transaction, so that no claim is read whose identity came after the identities were read.
+  execute("BEGIN");
+  try {
+    while (step(devices.get())) eachDevice(textColumn(devices.get(), 0), sqlite3_column_int64(devices.get(), 1));
+    while (step(claims.get())) {
+      eachClaim(textColumn(claims.get(), 0), claimedDayOf(claims.get(), 2), sqlite3_column_int64(claims.get(), 1));
+    }
+  } catch (...) {
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_reset(devices.get());
+  sqlite3_reset(claims.get());
+  execute("COMMIT");
+}
+
+std::string SqliteConnection::textColumn(sqlite3_stmt* statement, int index) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))) : std::string();
+}
+
+ClaimedDay SqliteConnection::claimedDayOf(sqlite3_stmt* statement, int firstColumn) {
+  const auto date = parseDate(textColumn(statement, firstColumn));
+  const auto kind = kindFromName(textColumn(statement, firstColumn + 1));
+  if (!date || !kind) throw StoreError(file_.string() + " holds a claim row it cannot read");
+  return {*date, Gift{*kind, sqlite3_column_int(statement, firstColumn + 2), textColumn(statement, firstColumn + 3),
+                      textColumn(statement, firstColumn + 4)}};
 }
 
 void SqliteConnection::beginWriting() {

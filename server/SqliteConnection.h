@@ -31,6 +31,13 @@ class SqliteConnection {
   bool insertClaim(const std::string& udid, const ClaimedDay& day, std::time_t now);
   std::vector<ClaimedDay> selectClaims(const std::string& udid, CivilDate first, CivilDate last);
 
+  // Hands every identity with the time it was issued to eachDevice, then
+  // every claim with the time it was made to eachClaim, in key order, all
+  // from one moment of the database while servers go on writing to it.
+  using DeviceVisitor = std::function<void(const std::string& udid, std::time_t createdAt)>;
+  using ClaimVisitor = std::function<void(const std::string& udid, const ClaimedDay& day, std::time_t claimedAt)>;
+  void readEverything(const DeviceVisitor& eachDevice, const ClaimVisitor& eachClaim);
+
   // Starts a write transaction holding the write lock from the start, so it
   // never has to upgrade a read and fail when another writer came first.
   void beginWriting();
@@ -70,6 +77,8 @@ class SqliteConnection {
   void bindText(sqlite3_stmt* statement, int index, const std::string& text);
   // One step of a statement: true for a row, false when done.
   bool step(sqlite3_stmt* statement);
+  std::string textColumn(sqlite3_stmt* statement, int index);
+  ClaimedDay claimedDayOf(sqlite3_stmt* statement, int firstColumn);
   [[noreturn]] void fail(const std::string& what);
 
   std::filesystem::path file_;
