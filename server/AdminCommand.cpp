@@ -8,6 +8,7 @@
 #include "server/DatabaseBackup.h"
 #include "server/Identity.h"
 #include "server/PictureFolder.h"
+#include "server/ScheduleFile.h"
 #include "server/ServerCalendar.h"
 #include "server/SqliteToPostgres.h"
 #include "server/StoreOpener.h"
@@ -52,13 +53,15 @@ std::optional<Gift> giftOf(const std::string& text) {
   return std::nullopt;
 }
 
-std::string describe(const ClaimedDay& day) {
-  std::string line = toText(day.date) + " " + kindName(day.gift.kind);
-  if (day.gift.kind == GiftKind::icecream) line += " " + std::to_string(day.gift.amount);
-  if (!day.gift.picture.empty()) line += " " + day.gift.picture;
-  if (!day.gift.description.empty()) line += " \"" + day.gift.description + "\"";
+std::string describe(const Gift& gift) {
+  std::string line = kindName(gift.kind);
+  if (gift.kind == GiftKind::icecream) line += " " + std::to_string(gift.amount);
+  if (!gift.picture.empty()) line += " " + gift.picture;
+  if (!gift.description.empty()) line += " \"" + gift.description + "\"";
   return line;
 }
+
+std::string describe(const ClaimedDay& day) { return toText(day.date) + " " + describe(day.gift); }
 
 int showPlayer(GiftStore& store, const std::string& udid, CivilDate month) {
   const CivilDate first = firstOfMonth(month, 0);
@@ -92,6 +95,26 @@ int backUp(const std::string& database, const std::string& target) {
     return kNotDone;
   }
   std::printf("copied %s to %s\n", database.c_str(), target.c_str());
+  return kDone;
+}
+
+int showSchedule(const ServerOptions& options) {
+  const ScheduleCheck check = readSchedule(options.schedule, PictureFolder(options.pictures));
+  for (const std::string& problem : check.problems) {
+    std::fprintf(stderr, "glacimo-server admin: %s: %s\n", options.schedule.c_str(), problem.c_str());
+  }
+  if (!check.schedule) return kNotDone;
+  const GiftSchedule& schedule = *check.schedule;
+  std::printf("%s: %zu named days, %zu default gifts taken in turn by the day of the month, %s\n",
+              options.schedule.c_str(), schedule.namedDays(), schedule.rotation().size(),
+              schedule.banner() ? "a banner" : "no banner");
+  for (const auto& [date, gift] : schedule.days()) std::printf("%s %s\n", toText(date).c_str(), describe(gift).c_str());
+  for (std::size_t i = 0; i < schedule.rotation().size(); ++i) {
+    std::printf("default %zu: %s\n", i + 1, describe(schedule.rotation()[i]).c_str());
+  }
+  if (schedule.banner()) {
+    std::printf("banner: %s linking to %s\n", schedule.banner()->picture.c_str(), schedule.banner()->link.c_str());
+  }
   return kDone;
 }
 
@@ -165,6 +188,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, const Environment
   const ParsedOptions parsed = parseOptions(settings, environment);
   if (!parsed.options) return refuse(parsed.error.empty() ? "no settings" : parsed.error);
   if (words.size() == 2 && words[0] == "backup") return backUp(parsed.options->database, words[1]);
+  if (words.size() == 2 && words[0] == "schedule" && words[1] == "show") return showSchedule(*parsed.options);
   if (migrating) {
     try {
       return migrate(parsed.options->database, target);
@@ -176,7 +200,7 @@ int runAdminCommand(const std::vector<std::string>& arguments, const Environment
   if (words.size() < 3 || words[0] != "player" || (words[1] != "show" && words[1] != "grant")) {
     return refuse(
         "wants \"player show ID [YYYY-MM]\", \"player grant ID YYYY-MM-DD GIFT\", \"backup FILE\" or "
-        "\"migrate --to postgresql://...\"");
+        "\"migrate --to postgresql://...\" or \"schedule show\"");
   }
   const std::string& udid = words[2];
   if (!isIdentity(udid)) return refuse("\"" + udid + "\" is not a player's identity (32 hexadecimal digits)");
@@ -211,8 +235,9 @@ Usage: glacimo-server admin player show ID [YYYY-MM] [--database DB] [--time-zon
        glacimo-server admin player grant ID YYYY-MM-DD GIFT [--database DB] [--time-zone ZONE]
        glacimo-server admin backup FILE [--database DB]
        glacimo-server admin migrate --to postgresql://... [--database FILE]
+       glacimo-server admin schedule show [--schedule FILE] [--pictures DIR]
 An operator's look at the database the servers share, with their settings
-(--database, $GLACIMO_SERVER_DATABASE, --time-zone):
+(--database, $GLACIMO_SERVER_DATABASE, --time-zone, --schedule, --pictures):
   player show ID [YYYY-MM]         the player's claims of that month (default:
                                    this month in the server's time zone)
   player grant ID YYYY-MM-DD GIFT  a claim of that day made by hand, once, as a
@@ -226,6 +251,9 @@ An operator's look at the database the servers share, with their settings
                                    already holds with another gift is named
                                    and left as it is; run it again after an
                                    interruption to copy what is missing
+  schedule show                    what the schedule file holds, as a server
+                                   would read it: its named days, its default
+                                   gifts and its banner
 Exit status: 0 done, 1 not done (already claimed, unknown player, database
 failure, a copy not complete), 2 a bad command line.
 )";

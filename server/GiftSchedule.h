@@ -29,6 +29,10 @@ class GiftSchedule {
   const std::optional<Banner>& banner() const { return banner_; }
   // How many dates the schedule names.
   std::size_t namedDays() const { return days_.size(); }
+  // The gifts named by date, earliest first.
+  const std::map<CivilDate, Gift>& days() const { return days_; }
+  // The default gifts, in the order they are taken.
+  const std::vector<Gift>& rotation() const { return rotation_; }
 
  private:
   std::map<CivilDate, Gift> days_;

@@ -94,6 +94,37 @@ TEST(AdminBackup, CopiesASqliteDatabaseInUseThatAServerThenServes) {
   EXPECT_THAT(output, HasSubstr("pg_dump"));
 }
 
+TEST(AdminSchedule, ShowsTheNamedDaysDefaultsAndBannerOfTheFileTheSettingsName) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "art");
+  for (const char* picture : {"xmas.png", "banner.jpg"}) writeFile(folder.path() / "art" / picture, pictureBytes(picture));
+  writeFile(folder.path() / "gifts.json", R"({
+    "default": [{"kind": "icecream", "amount": 100}, {"kind": "none"}],
+    "days": {"2026-12-25": {"kind": "none"}, "2026-12-24": {"kind": "coupon", "picture": "xmas.png", "description": "聖誕快樂"}},
+    "banner": {"picture": "banner.jpg", "link": "https://example.com/sale"}})");
+  std::string output;
+  ASSERT_EQ(runServerToEnd(folder.path(), {"admin", "schedule", "show", "--schedule", "gifts.json", "--pictures", "art"},
+                           &output),
+            0)
+      << output;
+  EXPECT_THAT(output, HasSubstr("gifts.json: 2 named days, 2 default gifts taken in turn by the day of the month, a banner\n"
+                                "2026-12-24 coupon xmas.png \"聖誕快樂\"\n"
+                                "2026-12-25 none\n"
+                                "default 1: icecream 100\n"
+                                "default 2: none\n"
+                                "banner: banner.jpg linking to https://example.com/sale\n"));
+
+  // A schedule the servers would refuse is shown as its problems, as they would log them.
+  std::filesystem::remove(folder.path() / "art" / "xmas.png");
+  EXPECT_EQ(runServerToEnd(folder.path(), {"admin", "schedule", "show", "--schedule", "gifts.json", "--pictures", "art"},
+                           &output),
+            1);
+  EXPECT_THAT(output, HasSubstr("xmas.png"));
+  EXPECT_THAT(output, testing::Not(HasSubstr("named days")));
+  EXPECT_EQ(runServerToEnd(folder.path(), {"admin", "schedule", "show", "--schedule", "absent.json"}, &output), 1);
+  EXPECT_THAT(output, HasSubstr("absent.json"));
+}
+
 TEST(AdminCommandLine, IsCheckedBeforeTheDatabaseIsOpened) {
   TempFolder folder;
   const std::string udid(32, 'a');
