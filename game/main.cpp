@@ -2,6 +2,7 @@
 // game library with the server and fan page they name, and hands the game to
 // the desktop runner; or exports or imports the saved game and exits.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ bool debugLinesWanted(const platform::DesktopOptions& options) {
   return options.verbose || (variable && *variable && std::string(variable) != "0");
 }
 
+// The art installed beside this program, when it is an installed one; else the source tree's.
+std::string defaultAssetsFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return GLACIMO_DEFAULT_ASSETS_DIR;
+  const std::filesystem::path installed = (program.parent_path() / GLACIMO_INSTALLED_ASSETS_DIR).lexically_normal();
+  if (!std::filesystem::is_directory(installed / "xhd", error)) return GLACIMO_DEFAULT_ASSETS_DIR;
+  return installed.string();
+}
+
 int refuse(const std::string& message) {
   std::cerr << "glacimo: " << message << "\n(see glacimo --help)\n";
   return kUsageError;
@@ -35,7 +46,7 @@ int refuse(const std::string& message) {
 int main(int argc, char** argv) {
   const char* serverVariable = std::getenv("GLACIMO_SERVER");
   const platform::CommandLine commandLine = platform::parseCommandLine(
-      std::vector<std::string>(argv + 1, argv + argc), GLACIMO_DEFAULT_ASSETS_DIR, serverVariable ? serverVariable : "");
+      std::vector<std::string>(argv + 1, argv + argc), defaultAssetsFolder(), serverVariable ? serverVariable : "");
   if (commandLine.helpRequested) {
     std::cout << platform::usageText();
     return 0;

@@ -244,7 +244,8 @@ Plays Glacimo Factory in a window.
                        scene's first frame was done and the game's CPU time at exit
   --font PATH[:FACE]   the font for texts (default: $GLACIMO_FONT, else the system's
                        Traditional Chinese font)
-  --assets DIR         the folder that holds the art folders xhd, hd and sd
+  --assets DIR         the folder that holds the art folders xhd, hd and sd (default:
+                       the art installed with the program, else assets/ of its source tree)
   --log-touches        log every touch as the game receives it
   --always-draw        draw and show every frame, also when nothing on screen changed
   --save-each-tick     save every production tick at once also headless, as a window
