@@ -22,6 +22,16 @@ using testing::StartsWith;
 
 constexpr std::size_t kPictureBytes = 1024 * 1024;
 
+// How much more resident memory the same allocations take in this build: under
+// ThreadSanitizer every byte the program touches has shadow memory beside it,
+// which counts as resident too. A reply built in memory still shows as
+// hundreds of megabytes either way.
+#if defined(__SANITIZE_THREAD__)
+constexpr long kResidentScale = 4;
+#else
+constexpr long kResidentScale = 1;
+#endif
+
 class HostileClientTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -181,7 +191,7 @@ TEST_F(HostileClientTest, AnEndlessHeaderStreamIsRefusedAndLeavesMemoryBounded) 
   }
   for (auto& stream : streams) stream.join();
   EXPECT_EQ(refused, 160);
-  EXPECT_LT(program_->residentKiB() - before, 20 * 1024) << "from " << before << " KiB";
+  EXPECT_LT(program_->residentKiB() - before, kResidentScale * 20 * 1024) << "from " << before << " KiB";
   claimAsAPlayer(2s);
 }
 
@@ -199,7 +209,7 @@ TEST_F(HostileClientTest, ManyRangesGetTheWholePictureFromTheFile) {
     unread.back()->send("GET /pictures/banner.png HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: " + ranges + "\r\n\r\n");
   }
   std::this_thread::sleep_for(500ms);
-  EXPECT_LT(program_->residentKiB() - before, 10 * 1024) << "from " << before << " KiB";
+  EXPECT_LT(program_->residentKiB() - before, kResidentScale * 10 * 1024) << "from " << before << " KiB";
   const std::string head = unread.front()->receive(2s);
   EXPECT_THAT(head, StartsWith("HTTP/1.1 200"));
   EXPECT_THAT(head, HasSubstr("Content-Length: " + std::to_string(kPictureBytes) + "\r\n"));
