@@ -41,7 +41,7 @@ HttpReply AdminRoutes::answer(const HttpRequest& request) const {
   if (request.path == "/healthz") return health();
   if (request.path == "/metrics") {
     const ScheduleHolder::State schedule = schedule_.state();
-    const ServerMetrics::Gauges gauges{openConnections_(), schedule.loadedAt, schedule.problems};
+    const ServerMetrics::Gauges gauges{openConnections_(), store_.poolWaits(), schedule.loadedAt, schedule.problems};
     return HttpReply{200, {{"Content-Type", "text/plain; version=0.0.4; charset=utf-8"}, {"Cache-Control", "no-store"}},
                      metrics_.text(gauges), std::nullopt, ""};
   }

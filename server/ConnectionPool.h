@@ -1,10 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "server/PoolWaits.h"
 
 namespace server {
 
@@ -40,7 +45,15 @@ class ConnectionPool {
   // Borrows an idle connection, opens one when none is idle and the limit allows, else waits.
   Lease borrow() {
     std::unique_lock lock(mutex_);
-    returned_.wait(lock, [this] { return !idle_.empty() || open_count_ < limit_; });
+    const auto available = [this] { return !idle_.empty() || open_count_ < limit_; };
+    if (!available()) {
+      // Counted as it begins, so a wait that never ends still shows.
+      ++waits_;
+      const auto since = std::chrono::steady_clock::now();
+      returned_.wait(lock, available);
+      waitedNanoseconds_ += static_cast<std::uint64_t>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - since).count());
+    }
     if (!idle_.empty()) {
       auto connection = std::move(idle_.back());
       idle_.pop_back();
@@ -57,6 +70,9 @@ class ConnectionPool {
       throw;
     }
   }
+
+  // The waits for a connection so far; safe to call while others borrow.
+  PoolWaits waits() const { return PoolWaits{waits_.load(), static_cast<double>(waitedNanoseconds_.load()) / 1e9}; }
 
  private:
   void giveBack(std::unique_ptr<Connection> connection) {
@@ -75,6 +91,8 @@ class ConnectionPool {
   std::condition_variable returned_;
   std::vector<std::unique_ptr<Connection>> idle_;
   std::size_t open_count_ = 0;
+  std::atomic<std::uint64_t> waits_ = 0;
+  std::atomic<std::uint64_t> waitedNanoseconds_ = 0;
 };
 
 }  // namespace server

@@ -7,6 +7,7 @@
 
 #include "server/CivilDate.h"
 #include "server/Gift.h"
+#include "server/PoolWaits.h"
 
 namespace server {
 
@@ -50,6 +51,9 @@ class GiftStore {
 
   // What the database is, for the log: never a password.
   virtual std::string description() const = 0;
+
+  // The waits of its requests for a free database connection; none for a store without a pool.
+  virtual PoolWaits poolWaits() const { return {}; }
 };
 
 }  // namespace server

@@ -20,6 +20,7 @@ class PostgresGiftStore : public GiftStore {
   std::vector<ClaimedDay> claims(const std::string& udid, CivilDate first, CivilDate last) override;
   int schemaVersion() override;
   std::string description() const override { return description_; }
+  PoolWaits poolWaits() const override { return pool_.waits(); }
 
  private:
   ConnectionPool<PostgresConnection> pool_;

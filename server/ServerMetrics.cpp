@@ -93,6 +93,12 @@ std::string ServerMetrics::text(const Gauges& gauges) const {
   out += "# HELP glacimo_open_connections Client connections open now.\n";
   out += "# TYPE glacimo_open_connections gauge\n";
   out += "glacimo_open_connections " + std::to_string(gauges.openConnections) + "\n";
+  out += "# HELP glacimo_database_pool_waits_total Times a request found no database connection free and waited.\n";
+  out += "# TYPE glacimo_database_pool_waits_total counter\n";
+  out += "glacimo_database_pool_waits_total " + std::to_string(gauges.databasePoolWaits.count) + "\n";
+  out += "# HELP glacimo_database_pool_wait_seconds_total Time requests spent waiting for a free database connection.\n";
+  out += "# TYPE glacimo_database_pool_wait_seconds_total counter\n";
+  out += "glacimo_database_pool_wait_seconds_total " + number(gauges.databasePoolWaits.seconds) + "\n";
   out += "# HELP glacimo_schedule_loaded_timestamp_seconds When the schedule in force was read (Unix time).\n";
   out += "# TYPE glacimo_schedule_loaded_timestamp_seconds gauge\n";
   out += "glacimo_schedule_loaded_timestamp_seconds " + std::to_string(gauges.scheduleLoadedAt) + "\n";

@@ -8,15 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "server/PoolWaits.h"
+
 namespace server {
 
 // What the server has answered since it started, counted by route and
 // outcome with the time each took, as Prometheus' text format gives it.
 class ServerMetrics {
  public:
-  // The figures read at the moment of asking rather than counted.
+  // The figures read from elsewhere at the moment of asking rather than counted here.
   struct Gauges {
     std::size_t openConnections = 0;
+    PoolWaits databasePoolWaits;
     std::time_t scheduleLoadedAt = 0;
     std::size_t scheduleProblems = 0;
   };

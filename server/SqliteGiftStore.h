@@ -25,6 +25,8 @@ class SqliteGiftStore : public GiftStore {
   std::vector<ClaimedDay> claims(const std::string& udid, CivilDate first, CivilDate last) override;
   int schemaVersion() override;
   std::string description() const override { return "SQLite file " + file_.string(); }
+  // The readers' waits: writes are handed to the one writer and borrow nothing.
+  PoolWaits poolWaits() const override { return readers_.waits(); }
 
  private:
   // The writer's connection, whose commits ask for checkpoints and note the log's length.

@@ -78,6 +78,10 @@ TEST_P(AdminTest, MetricsCountEachOutcomeOnce) {
   EXPECT_EQ(metric(R"(glacimo_request_duration_seconds_bucket{route="today_gift",le="+Inf"})"), 5);
   EXPECT_EQ(metric("glacimo_schedule_problems"), 0);
   EXPECT_GT(metric("glacimo_schedule_loaded_timestamp_seconds"), 0);
+  const std::string text = client(adminAddress_).Get("/metrics")->body;
+  for (const std::string counter : {"glacimo_database_pool_waits_total", "glacimo_database_pool_wait_seconds_total"}) {
+    EXPECT_THAT(text, HasSubstr("# TYPE " + counter + " counter\n" + counter + " ")) << counter;
+  }
   // The admin requests themselves are not counted among the players'.
   EXPECT_EQ(metric(R"(glacimo_request_duration_seconds_count{route="other"})"), 0);
   // Nor are the admin routes on the public address.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,37 @@ TEST(ConnectionPool, AFailedOpenFreesItsPlace) {
   fail = false;
   // The one place is free again: this would wait for ever if it were not.
   EXPECT_TRUE(pool.borrow()->healthy());
+}
+
+TEST(ConnectionPool, ATakerThatFindsAConnectionFreeIsNotCountedAsWaiting) {
+  std::atomic<int> open = 0;
+  ConnectionPool<CountedConnection> pool([&] { return std::make_unique<CountedConnection>(open); }, 2);
+  {
+    const auto first = pool.borrow();   // opened
+    const auto second = pool.borrow();  // opened up to the limit
+  }
+  const auto idle = pool.borrow();  // an idle one taken again
+  EXPECT_EQ(pool.waits().count, 0U);
+  EXPECT_EQ(pool.waits().seconds, 0.0);
+}
+
+TEST(ConnectionPool, ATakerThatWaitsForTheOnlyConnectionIsCountedWithItsTime) {
+  std::atomic<int> open = 0;
+  ConnectionPool<CountedConnection> pool([&] { return std::make_unique<CountedConnection>(open); }, 1);
+  constexpr auto kHeld = std::chrono::milliseconds(30);
+  std::thread second;
+  {
+    const auto held = pool.borrow();
+    second = std::thread([&pool] { const auto lease = pool.borrow(); });
+    // A wait is counted as it begins, before the connection comes back.
+    for (int i = 0; i < 1000 && pool.waits().count == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(pool.waits().count, 1U);
+    EXPECT_EQ(pool.waits().seconds, 0.0);
+    std::this_thread::sleep_for(kHeld);
+  }
+  second.join();
+  EXPECT_EQ(pool.waits().count, 1U);
+  EXPECT_GE(pool.waits().seconds, std::chrono::duration<double>(kHeld).count());
 }
 
 }  // namespace
