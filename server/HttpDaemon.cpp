@@ -2,6 +2,8 @@
 
 #include <microhttpd.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -277,8 +279,12 @@ void HttpDaemon::serveUntilStopped() {
 }
 
 void HttpDaemon::shutDown(MHD_Daemon* daemon) {
+  // New connections are refused at once: a listening socket that is shut down
+  // listens no more. It is closed only once the library has stopped, because
+  // its threads take the socket out of their epoll sets a little later, and a
+  // closed descriptor could meanwhile be reused by another file.
   const int listening = MHD_quiesce_daemon(daemon);
-  if (listening >= 0) ::close(listening);
+  if (listening >= 0) ::shutdown(listening, SHUT_RDWR);
   const auto deadline = Clock::now() + std::chrono::seconds(settings_.graceSeconds);
   while (inProgress_ > 0 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -286,6 +292,7 @@ void HttpDaemon::shutDown(MHD_Daemon* daemon) {
   }
   if (inProgress_ > 0) log_("closing " + std::to_string(inProgress_) + " requests still in progress");
   MHD_stop_daemon(daemon);
+  if (listening >= 0) ::close(listening);
 }
 
 void HttpDaemon::sweep() {
