@@ -143,21 +143,33 @@ void InfoLayer::addLinkAndLogo() {
 void InfoLayer::update(float) { update_disp(); }
 
 void InfoLayer::update_disp() {
+  refreshFigures();
+  // Laying the rows out measures the figures with the font: a hidden screen
+  // does it once it shows again, at its first frame or drawing.
+  if (rowsUnlaid_ && isVisibleOnScreen()) layoutRows();
+}
+
+void InfoLayer::visit(platform::Renderer& renderer, const platform::Transform& parentToWorld,
+                      std::uint8_t parentOpacity) {
+  if (rowsUnlaid_ && isVisible()) layoutRows();
+  Layer::visit(renderer, parentToWorld, parentOpacity);
+}
+
+void InfoLayer::refreshFigures() {
   const platform::KeyValueStore& store = platform::services().store();
   // Every figure comes from the store: unchanged, it shows what it showed.
   if (!watch_.changed(store)) return;
-  bool changed = false;
   for (std::size_t row = 0; row < kRows.size(); ++row) {
     std::string source = sourceText(store, kRows[row]);
     if (shownSources_[row] == source) continue;
     valueLabels_[row]->setString(figureText(store, kRows[row]));
     shownSources_[row] = std::move(source);
-    changed = true;
+    rowsUnlaid_ = true;
   }
-  if (changed) layoutRows();
 }
 
 void InfoLayer::layoutRows() {
+  rowsUnlaid_ = false;
   const float titleLeft = rowPanelCentre_.x - kRowInset;
   const float figureRight = panelCentre_.x + kRowInset;
   float centreY = rowPanelCentre_.y + 120 - heightOf(*titleLabels_[0]) / 2;

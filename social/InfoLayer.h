@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 namespace platform {
 class Button;
 class Label;
+class Renderer;
 }  // namespace platform
 
 // The statistics screen: seven lifetime figures of the factory on a panel,
@@ -30,6 +32,9 @@ class InfoLayer : public platform::Layer {
   void update_disp();
   // Refreshes the figures on every frame, shown or not.
   void update(float dt) override;
+  // Draws the screen, its rows laid out first where a figure changed while it was hidden.
+  void visit(platform::Renderer& renderer, const platform::Transform& parentToWorld,
+             std::uint8_t parentOpacity) override;
 
   // The value label of a row (0 = the birth time, 6 = the repairs).
   platform::Label* valueLabel(int row) const { return valueLabels_[static_cast<std::size_t>(row)]; }
@@ -40,6 +45,8 @@ class InfoLayer : public platform::Layer {
   void addPanels();
   void addRows();
   void addLinkAndLogo();
+  // Sets the value labels whose stored entry changed since they were set.
+  void refreshFigures();
   // Stacks the rows from the top of the row panel; a figure too wide for the
   // room beside its title takes a line of its own below it.
   void layoutRows();
@@ -54,5 +61,7 @@ class InfoLayer : public platform::Layer {
   std::array<std::optional<std::string>, ROW_COUNT> shownSources_{};
   // When the figures were last read.
   StoreWatch watch_;
+  // A figure changed since the rows were laid out.
+  bool rowsUnlaid_ = false;
   platform::Button* link_ = nullptr;
 };

@@ -55,8 +55,13 @@ void Label::setMaxLineWidth(float width) {
 }
 
 void Label::shrinkToWidth(float width) {
+  fitWidth_ = width;
+  deferScale();
+}
+
+float Label::deferredScale() const {
   const float textWidth = contentSize().width;
-  setScale(textWidth > width && textWidth > 0 ? width / textWidth : 1);
+  return textWidth > fitWidth_ && textWidth > 0 ? fitWidth_ / textWidth : 1;
 }
 
 void Label::setAlignment(TextAlignment alignment) {

@@ -31,7 +31,9 @@ class Label : public Node {
   // Wraps lines longer than width points (0 = only at line breaks).
   void setMaxLineWidth(float width);
   // Scales the label down, evenly, so its text is at most width points wide;
-  // a text that fits is shown at its size (scale 1).
+  // a text that fits is shown at its size (scale 1). The text is measured
+  // when the scale is next read or the label drawn, so a label refitted on
+  // every change of a figure that no frame shows is never measured.
   void shrinkToWidth(float width);
   void setAlignment(TextAlignment alignment);
   void setTextColor(Color4B color) { color_ = color; }
@@ -49,6 +51,8 @@ class Label : public Node {
 
  protected:
   void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;
+  // The scale that fits the text into the width last given to shrinkToWidth.
+  float deferredScale() const override;
 
  private:
   TextBlock block() const;
@@ -62,6 +66,7 @@ class Label : public Node {
   Color4B color_;
   // Drawn once per change of text or layout; colour and opacity are applied as a tint.
   std::shared_ptr<Texture> rendered_;
+  float fitWidth_ = 0;
   mutable Size measured_;
   mutable bool measuredValid_ = false;
 };

@@ -101,6 +101,7 @@ bool Node::isVisibleOnScreen() const {
 
 Transform Node::nodeToParentTransform() const {
   // Scale about the anchor point, then put the anchor point at the position.
+  settleScale();
   const Size size = contentSize();
   const float anchorX = anchor_.x * size.width;
   const float anchorY = anchor_.y * size.height;

@@ -69,11 +69,27 @@ class Node {
   virtual void setContentSize(Size size) { contentSize_ = size; }
   // The node's size in its own space; a subclass may measure it only when asked.
   virtual Size contentSize() const { return contentSize_; }
-  void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-  void setScaleX(float scale) { scaleX_ = scale; }
-  void setScaleY(float scale) { scaleY_ = scale; }
-  float scaleX() const { return scaleX_; }
-  float scaleY() const { return scaleY_; }
+  // Sets both scales, replacing a deferred scale.
+  void setScale(float scale) {
+    scalePending_ = false;
+    scaleX_ = scaleY_ = scale;
+  }
+  void setScaleX(float scale) {
+    settleScale();
+    scaleX_ = scale;
+  }
+  void setScaleY(float scale) {
+    settleScale();
+    scaleY_ = scale;
+  }
+  float scaleX() const {
+    settleScale();
+    return scaleX_;
+  }
+  float scaleY() const {
+    settleScale();
+    return scaleY_;
+  }
   // The node's box in its parent's space.
   Rect boundingBox() const;
 
@@ -144,8 +160,21 @@ class Node {
   // Takes ownership of a child; containers that hold their children elsewhere override it.
   virtual void attachChild(std::unique_ptr<Node> child, int zOrder);
 
+  // Leaves the scale to deferredScale(), taken when the scale is next read or
+  // the node drawn: a scale that costs a measurement is made once, however
+  // often what it follows changes in between. A setScale replaces it.
+  void deferScale() { scalePending_ = true; }
+  // The scale, both ways, that a deferred scale settles at (see deferScale).
+  virtual float deferredScale() const { return 1; }
+
  private:
   std::unique_ptr<Node> detachChild(Node* child);
+  // Takes a deferred scale now; the scale is a cached result, so reading it may make it.
+  void settleScale() const {
+    if (!scalePending_) return;
+    scalePending_ = false;
+    scaleX_ = scaleY_ = deferredScale();
+  }
 
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
@@ -153,8 +182,9 @@ class Node {
   Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
-  float scaleX_ = 1;
-  float scaleY_ = 1;
+  mutable float scaleX_ = 1;
+  mutable float scaleY_ = 1;
+  mutable bool scalePending_ = false;
   int zOrder_ = 0;
   std::uint8_t opacity_ = 255;
   bool visible_ = true;

@@ -81,4 +81,32 @@ TEST_F(LabelShaping, ASizeAskedForIsTheLatestTextsMeasuredOnce) {
   EXPECT_EQ(shaper.measured, before + 2);
 }
 
+TEST_F(LabelShaping, AFitToAWidthIsMeasuredWhenItsScaleIsReadOrDrawnAndFollowsTheLatestText) {
+  drawFrame();
+  const int before = shaper.measured;
+  for (int balance = 1000; balance < 1100; ++balance) {
+    label->setString(std::to_string(balance));
+    label->shrinkToWidth(20);
+  }
+  EXPECT_EQ(shaper.measured, before) << "a fit no frame shows costs no measurement";
+  EXPECT_FLOAT_EQ(label->scaleX(), 0.5f) << "four characters, 40 pixels, in 20";
+  EXPECT_FLOAT_EQ(label->scaleY(), 0.5f);
+  EXPECT_EQ(shaper.measured, before + 1);
+
+  label->setString("123456789");
+  label->shrinkToWidth(30);
+  drawFrame();
+  EXPECT_EQ(shaper.measured, before + 2) << "drawn, so measured";
+  EXPECT_FLOAT_EQ(label->boundingBox().size.width, 30);
+
+  label->setString("1");
+  label->shrinkToWidth(30);
+  EXPECT_FLOAT_EQ(label->scaleX(), 1) << "a text that fits grows back to its size";
+  label->setString("123456");
+  label->shrinkToWidth(30);
+  label->setScale(2);
+  EXPECT_FLOAT_EQ(label->scaleX(), 2) << "a scale set afterwards replaces the fit";
+  EXPECT_FLOAT_EQ(label->scaleY(), 2);
+}
+
 }  // namespace

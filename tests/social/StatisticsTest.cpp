@@ -182,6 +182,48 @@ TEST_F(StatisticsFixture, ARowMovesBackWhenItsFigureFitsBesideItsTitleAgain) {
   EXPECT_GT(box(info->findByName("infoLink")).maxY(), linkTop);
 }
 
+// How a hidden screen comes back into view: its next frame, or a drawing of it before any frame.
+struct ShowCase {
+  const char* name;
+  void (*show)(platform::TestApp& app);
+};
+void PrintTo(const ShowCase& each, std::ostream* out) { *out << each.name; }
+
+class ShownAgain : public StatisticsFixture, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShownAgain, AScreenHiddenWhileItsFiguresChangedIsLaidOutForThemAsAFreshOne) {
+  const std::string huge = "987654321098765432109876543210";
+  build();
+  const platform::Rect linkBefore = box(info->findByName("infoLink"));
+  info->setVisible(false);
+  app.store.setString(GameData::KEY_AUTO_BALL, huge);
+  app.store.setString(GameData::KEY_MAX_BALL, huge);
+  app.step();
+  info->setVisible(true);
+  GetParam().show(app);
+  std::vector<platform::Rect> shownBoxes;
+  for (Row row : {MostHeld, Produced}) {
+    shownBoxes.push_back(box(title(row)));
+    shownBoxes.push_back(box(info->valueLabel(row)));
+  }
+  shownBoxes.push_back(box(info->findByName("infoLink")));
+  EXPECT_LT(shownBoxes.back().maxY(), linkBefore.maxY()) << "two figures took lines of their own";
+
+  // A screen built over the same store.
+  build();
+  std::size_t next = 0;
+  for (Row row : {MostHeld, Produced}) {
+    EXPECT_EQ(shownBoxes[next++], box(title(row))) << row;
+    EXPECT_EQ(shownBoxes[next++], box(info->valueLabel(row))) << row;
+  }
+  EXPECT_EQ(shownBoxes[next], box(info->findByName("infoLink")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statistics, ShownAgain,
+                         ::testing::Values(ShowCase{"ByItsNextFrame", [](platform::TestApp& app) { app.step(); }},
+                                           ShowCase{"ByADrawing", [](platform::TestApp& app) { app.render(); }}),
+                         test_support::ByName{});
+
 // The fan page address is process-wide; each test puts it back.
 class FanPageLink : public StatisticsFixture {
  protected:
