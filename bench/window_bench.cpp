@@ -5,8 +5,13 @@
 // OpenGL one (Mesa's software OpenGL under Xvfb), in four scenes: a still
 // production screen, a producing factory whose balance changes ten times a
 // second, a shop scrolled by a drag, and a fault's animation. Each game run
-// also gives the frames it presented a second and its worst frame of the
-// first five seconds. Skipped without Xvfb.
+// also gives the frames it presented a second, how far apart the frames it
+// presented one after another were (p50, p99, worst, and how many a second:
+// whether a scroll or an animation holds sixty) and its worst frame's work.
+// The game draws its frames with its own canvas into the window, redrawing
+// what changed ("canvas", beside the software reference), or with SDL's
+// software or OpenGL renderer, redrawing whole frames. GLACIMO_BENCH_GAME
+// names another build of the game to measure. Skipped without Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -18,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -213,11 +219,38 @@ void writeSave(const fs::path& folder, const std::map<std::string, std::string>&
   }
 }
 
-// A number after label in the frame statistics, or nothing.
-std::optional<double> statistic(const std::string& text, const std::string& label) {
-  const auto at = text.find(label);
+// A number after label in the frame statistics (after from, when given), or nothing.
+std::optional<double> statistic(const std::string& text, const std::string& label, const std::string& from = {}) {
+  const auto start = from.empty() ? 0 : text.find(from);
+  if (start == std::string::npos) return std::nullopt;
+  const auto at = text.find(label, start);
   if (at == std::string::npos) return std::nullopt;
   return std::stod(text.substr(at + label.size()));
+}
+
+// The game measured: the build beside this benchmark unless GLACIMO_BENCH_GAME names another.
+std::string gameProgram() {
+  const char* other = std::getenv("GLACIMO_BENCH_GAME");
+  return other && *other ? other : GLACIMO_PROGRAM;
+}
+
+// How far apart frames were presented one after another within one
+// scene, as counters named prefix_p50_ms and so on; builds that do not count
+// them give the interval of all frames instead, named frame_interval_*.
+void countIntervals(benchmark::State& state, const std::string& stats) {
+  std::string section = "presented interval: ";
+  std::string prefix = "presented_interval";
+  if (stats.find(section) == std::string::npos) {
+    section = "frame interval: ";
+    prefix = "frame_interval";
+  }
+  for (const char* percentile : {"p50", "p99", "worst"}) {
+    const auto value = statistic(stats, std::string(percentile) + " ", section);
+    if (value) state.counters[prefix + "_" + percentile + "_ms"] = *value;
+  }
+  if (const auto rate = statistic(stats, "frames presented one after another: ")) {
+    state.counters["presented_in_a_row_per_s"] = *rate;
+  }
 }
 
 void BM_WindowCpu(benchmark::State& state, const std::string& renderer, const std::string& scene) {
@@ -232,7 +265,7 @@ void BM_WindowCpu(benchmark::State& state, const std::string& renderer, const st
     fs::create_directories(folder);
     const Scenario& scenario = scenarios().at(scene);
     writeSave(folder / "save", scenario.save);
-    std::vector<std::string> arguments{GLACIMO_PROGRAM, "--zoom", "1", "--data-dir", (folder / "save").string(),
+    std::vector<std::string> arguments{gameProgram(), "--zoom", "1", "--data-dir", (folder / "save").string(),
                                        "--assets", GLACIMO_ASSETS_DIR, "--seed", "1",
                                        "--seconds", std::to_string(kSettleSeconds + kMeasuredSeconds + 1),
                                        "--frame-stats", (folder / "frames.txt").string()};
@@ -240,15 +273,20 @@ void BM_WindowCpu(benchmark::State& state, const std::string& renderer, const st
       std::ofstream(folder / "script.txt") << scenario.script;
       arguments.insert(arguments.end(), {"--script", (folder / "script.txt").string()});
     }
-    const double reference = referenceCpuPerSecond(renderer);
-    const pid_t game = spawn(arguments, {{"DISPLAY", display().name()}, {"SDL_RENDER_DRIVER", renderer}});
+    // The canvas's pixels reach the window as the software renderer's do, through the X server's shared memory.
+    const bool canvas = renderer == "canvas";
+    const double reference = referenceCpuPerSecond(canvas ? "software" : renderer);
+    std::map<std::string, std::string> environment{{"DISPLAY", display().name()}};
+    // An empty SDL_RENDER_DRIVER names no renderer, whatever this benchmark was started with.
+    environment["SDL_RENDER_DRIVER"] = canvas ? "" : renderer;
+    const pid_t game = spawn(arguments, environment);
     const double measured = game > 0 ? cpuPerSecond(game) : -1;
     int status = 1;
     if (game > 0) waitpid(game, &status, 0);
     std::ifstream statsFile(folder / "frames.txt");
     const std::string stats((std::istreambuf_iterator<char>(statsFile)), std::istreambuf_iterator<char>());
     const auto presented = statistic(stats, "frames presented: ");
-    const auto worst = statistic(stats, "worst ");
+    const auto worst = statistic(stats, "worst ", "frame work: ");
     if (reference <= 0 || measured < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !presented) {
       state.SkipWithError("the game or the reference program did not run");
       break;
@@ -258,13 +296,14 @@ void BM_WindowCpu(benchmark::State& state, const std::string& renderer, const st
     state.counters["percent_of_reference"] = 100 * measured / reference;
     state.counters["presented_per_s"] = *presented / (kSettleSeconds + kMeasuredSeconds + 1);
     if (worst) state.counters["worst_frame_work_ms"] = *worst;
+    countIntervals(state, stats);
   }
   fs::remove_all(folder);
   platform::setLogSink(nullptr);
 }
 
 void registerAll() {
-  for (const std::string renderer : {"software", "opengl"}) {
+  for (const std::string renderer : {"canvas", "software", "opengl"}) {
     for (const auto& [scene, unused] : scenarios()) {
       benchmark::RegisterBenchmark(("BM_WindowCpu/" + renderer + "/" + scene).c_str(),
                                    [renderer, scene](benchmark::State& state) { BM_WindowCpu(state, renderer, scene); })

@@ -11,6 +11,7 @@ bool ShownFrame::update(Stage& stage) {
   stage.render(listed_);
   const Mapping mapping{stage.view() ? stage.view()->frameSize() : Size{}, stage.visibleRect()};
   if (valid_ && mapping == mapping_ && listed_ == shown_) return false;
+  whole_ = !valid_ || mapping != mapping_;
   // Swapped, not copied: both lists keep their room from frame to frame.
   std::swap(shown_, listed_);
   mapping_ = mapping;

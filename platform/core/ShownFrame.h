@@ -26,6 +26,9 @@ class ShownFrame {
   void replay(Renderer& renderer) const { shown_.replay(renderer); }
   // The next update() returns true whatever the stage draws: the screen lost its pixels or changed its size.
   void invalidate() { valid_ = false; }
+  // Whether the frame on screen must be drawn whole rather than where it
+  // changed: it is the first, or came after invalidate() or a new mapping onto the screen.
+  bool drawnWhole() const { return whole_; }
 
  private:
   // What maps the scene onto the screen's pixels.
@@ -39,6 +42,7 @@ class ShownFrame {
   DrawList listed_;
   Mapping mapping_;
   bool valid_ = false;
+  bool whole_ = true;
 };
 
 }  // namespace platform

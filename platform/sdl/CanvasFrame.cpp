@@ -62,12 +62,15 @@ void drawSpans(const BlitSource& source, Color4B tint, int sourceY, int left, in
 
 }  // namespace
 
-void CanvasFrame::fill(std::uint32_t pixel) {
-  // A fill replaces every pixel, so nothing held before it can show: a frame
-  // drawn again after its first pass drops that pass here.
-  held_.clear();
+void CanvasFrame::fill(std::uint32_t pixel, const SDL_Rect& area) {
   const SDL_Rect whole{0, 0, canvas_.w, canvas_.h};
-  held_.push_back({{}, pixel, {}, whole, {0, 0}, whole, 0});
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&area, &whole, &visible)) return;
+  // A fill of every pixel leaves nothing held before it to show: a frame
+  // drawn again after its first pass drops that pass here. A smaller fill
+  // hides what it covers as any opaque draw does.
+  if (SDL_RectEquals(&visible, &whole)) held_.clear();
+  held_.push_back({{}, pixel, {}, visible, {visible.x, visible.y}, visible, 0});
 }
 
 void CanvasFrame::blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target,

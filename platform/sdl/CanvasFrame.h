@@ -39,7 +39,9 @@ class CanvasFrame {
   int workers() const { return workers_.count(); }
 
   // Fills the whole canvas with one pixel value, as a clear does.
-  void fill(std::uint32_t pixel);
+  void fill(std::uint32_t pixel) { fill(pixel, {0, 0, canvas_.w, canvas_.h}); }
+  // Fills area of the canvas (cut to the canvas) with one pixel value.
+  void fill(std::uint32_t pixel, const SDL_Rect& area);
   // Blends area of source (lying inside it) by its own alpha, unscaled and
   // tinted, with its top-left corner at target, limited to clip (inside the canvas).
   void blit(const SDL_Rect& clip, const BlitSource& source, const SDL_Rect& area, SDL_Point target,

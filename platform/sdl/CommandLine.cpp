@@ -146,6 +146,17 @@ const std::map<std::string, ValueRule>& valueFlags() {
          options.seed = *seed;
          return std::nullopt;
        }},
+      {"--window-drawing",
+       [](const std::string& value, DesktopOptions& options) -> std::optional<std::string> {
+         if (value == "canvas") {
+           options.windowDrawing = WindowDrawing::Canvas;
+         } else if (value == "renderer") {
+           options.windowDrawing = WindowDrawing::Renderer;
+         } else {
+           return "--window-drawing wants canvas or renderer, not \"" + value + "\"";
+         }
+         return std::nullopt;
+       }},
       {"--dump-scene", pathRule("--dump-scene", &DesktopOptions::sceneDump, "a file")},
       {"--frame-stats", pathRule("--frame-stats", &DesktopOptions::frameStats, "a file")},
       {"--export-save", pathRule("--export-save", &DesktopOptions::exportSave, "a file")},
@@ -248,6 +259,11 @@ Plays Glacimo Factory in a window.
                        the art installed with the program, else assets/ of its source tree)
   --log-touches        log every touch as the game receives it
   --always-draw        draw and show every frame, also when nothing on screen changed
+  --window-drawing HOW canvas: the game draws into the window's pixels itself, again
+                       only where a frame changed; renderer: an SDL renderer (the
+                       graphics card's, or the one SDL_RENDER_DRIVER names) draws
+                       every frame shown whole (default: canvas, unless
+                       SDL_RENDER_DRIVER names a renderer)
   --save-each-tick     save every production tick at once also headless, as a window
                        game does (headless runs save a stretch of ticks together)
   --verbose            also write the debug lines to standard error (or set

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// How a window's frames are drawn: by the game's own canvas into the window's
+// pixels, again only where they changed, or by an SDL renderer (the graphics
+// card's, or the one SDL_RENDER_DRIVER names), whole.
+enum class WindowDrawing { Canvas, Renderer };
+
 // How the desktop program runs the game, as chosen on its command line.
 struct DesktopOptions {
   Size frame{720, 1280};                         // the device frame in pixels
@@ -28,6 +33,7 @@ struct DesktopOptions {
   std::filesystem::path assets;                  // the folder holding "xhd", "hd" and "sd"
   bool logTouches = false;                       // log every touch as the game receives it
   bool alwaysDraw = false;                       // draw every frame, also one that shows nothing new
+  std::optional<WindowDrawing> windowDrawing;    // unset = the canvas, unless SDL_RENDER_DRIVER names a renderer
   bool saveEachTick = false;                     // headless too, save each production tick at once
   bool verbose = false;                          // debug lines on stderr too
   bool followWindow = false;                     // a resized window gives the frame its shape

@@ -150,7 +150,7 @@ void DesktopRunner::finishBackups() {
 }
 
 bool DesktopRunner::openWindow() {
-  window_.emplace(kWindowTitle, options_.frame, options_.zoom);
+  window_.emplace(kWindowTitle, options_.frame, options_.zoom, options_.windowDrawing);
   if (window_->ok()) return true;
   window_.reset();
   return false;
@@ -282,8 +282,8 @@ void DesktopRunner::drawWindow() {
   // Listed every frame, so the frame on screen stays the one to compare with.
   const bool changed = shownFrame_.update(*stage_);
   if (!changed && !options_.alwaysDraw) return;
-  window_->present(*stage_->view(), shownFrame_);
-  if (frameStats_) frameStats_->countPresented();
+  const bool presented = window_->present(*stage_->view(), shownFrame_, options_.alwaysDraw || shownFrame_.drawnWhole());
+  if (presented && frameStats_) frameStats_->countPresented();
 }
 
 void DesktopRunner::handleEvent(const SDL_Event& event) {

@@ -38,9 +38,12 @@ FrameStats::FrameStats() : start_(Clock::now()), frameBegin_(start_) {
 
 void FrameStats::beginFrame() {
   frameBegin_ = Clock::now();
+  presentedThisFrame_ = false;
 }
 
 void FrameStats::endFrame(const void* scene) {
+  // The switch to another scene (the splash's end) is a frame of its own, not one of a scroll or an animation.
+  const bool sameScene = scene == lastScene_;
   if (scene && scene != lastScene_) {
     sceneFirstFrames_.push_back(Clock::now());
     lastScene_ = scene;
@@ -48,7 +51,16 @@ void FrameStats::endFrame(const void* scene) {
   std::optional<double> interval;
   if (lastBegin_) interval = std::chrono::duration<double>(frameBegin_ - *lastBegin_).count();
   record(std::chrono::duration<double>(Clock::now() - frameBegin_).count(), interval);
+  if (interval && sameScene && presentedThisFrame_ && presentedLastFrame_) presentedIntervals_.add(*interval);
+  presentedLastFrame_ = presentedThisFrame_;
+  presentedThisFrame_ = false;
   lastBegin_ = frameBegin_;
+}
+
+void FrameStats::skipInterval() {
+  lastBegin_.reset();
+  presentedThisFrame_ = false;
+  presentedLastFrame_ = false;
 }
 
 void FrameStats::record(double workSeconds, std::optional<double> intervalSeconds) {
@@ -67,8 +79,12 @@ std::string FrameStats::text() const {
                 user + system, user, system, sinceStart, wall, wall > 0 ? 100 * sinceStart / wall : 0.0);
   char presented[80];
   std::snprintf(presented, sizeof presented, "frames presented: %ld\n", presented_);
+  const double presentedTime = presentedIntervals_.total();
+  char rate[80];
+  std::snprintf(rate, sizeof rate, "frames presented one after another: %.1f a second\n",
+                presentedTime > 0 ? static_cast<double>(presentedIntervals_.count()) / presentedTime : 0.0);
   return line + scenesText() + presented + histogramText("frame work", work_) +
-         histogramText("frame interval", intervals_);
+         histogramText("frame interval", intervals_) + histogramText("presented interval", presentedIntervals_) + rate;
 }
 
 std::string FrameStats::scenesText() const {

@@ -11,6 +11,7 @@ void FrameTimeHistogram::add(double seconds) {
   const double step = std::floor(seconds / kStep);
   ++steps_[static_cast<std::size_t>(std::min(step, static_cast<double>(kSteps - 1)))];
   ++count_;
+  total_ += seconds;
   worst_ = std::max(worst_, seconds);
 }
 

@@ -14,6 +14,8 @@ class FrameTimeHistogram {
   void add(double seconds);
 
   std::uint64_t count() const { return count_; }
+  // The frames' lengths added up, in seconds.
+  double total() const { return total_; }
   // The longest frame in seconds; 0 before any frame.
   double worst() const { return worst_; }
   // The frame time in seconds that a share q (0 to 1) of the frames stays within,
@@ -30,6 +32,7 @@ class FrameTimeHistogram {
 
   std::array<std::uint64_t, kSteps> steps_{};
   std::uint64_t count_ = 0;
+  double total_ = 0;
   double worst_ = 0;
 };
 

@@ -40,7 +40,7 @@ bool onlyAnInvisibleDriver() {
 
 }  // namespace
 
-GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom) {
+GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom, std::optional<WindowDrawing> drawing) {
   if (onlyAnInvisibleDriver()) {
     log("cannot open the window: SDL found no display to show it on (see DISPLAY or WAYLAND_DISPLAY); run "
         "with --headless to play without a window");
@@ -59,6 +59,17 @@ GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom)
     return;
   }
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow, kSmallestWindow);
+  const char* namedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (drawing.value_or(namedRenderer && *namedRenderer ? WindowDrawing::Renderer : WindowDrawing::Canvas) ==
+      WindowDrawing::Canvas) {
+    // Else SDL may show the window's pixels through a texture of an OpenGL
+    // renderer, which redraws the whole window for any change (and, on a
+    // driver drawing in software, costs more than the game's frame itself).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    canvas_.emplace();
+    debugLog("drawing with the game's canvas, again where frames change");
+    return;
+  }
   renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
@@ -74,8 +85,9 @@ void GameWindow::show(const std::string& title) {
   SDL_ShowWindow(window_.get());
 }
 
-void GameWindow::present(const View& view, const ShownFrame& frame) {
-  if (!renderer_) return;
+bool GameWindow::present(const View& view, const ShownFrame& frame, bool whole) {
+  if (canvas_) return presentCanvas(view, frame, whole);
+  if (!renderer_) return false;
   // In the renderer's pixels, which outnumber the window's units on a high-density screen.
   int outputWidth = 0;
   int outputHeight = 0;
@@ -93,6 +105,38 @@ void GameWindow::present(const View& view, const ShownFrame& frame) {
   frame.replay(renderer);
   SDL_RenderPresent(renderer_.get());
   pictures_.endFrame();
+  return true;
+}
+
+bool GameWindow::presentCanvas(const View& view, const ShownFrame& frame, bool whole) {
+  // Made anew after the window changed size, when the old pixels are gone.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (!surface) {
+    if (!surfaceLost_) log("cannot draw into the window: %s", SDL_GetError());
+    surfaceLost_ = true;
+    return false;
+  }
+  surfaceLost_ = false;
+  const SDL_Point size{surface->w, surface->h};
+  whole = whole || surface != surface_ || size.x != surfaceSize_.x || size.y != surfaceSize_.y;
+  surface_ = surface;
+  surfaceSize_ = size;
+  const FramePlacement placed =
+      FramePlacement::of(view.frameSize(), {static_cast<float>(size.x), static_cast<float>(size.y)});
+  const std::vector<SDL_Rect> areas = canvas_->draw(view, frame, placed.scale, whole);
+  if (areas.empty()) return false;
+  const SDL_Point at{static_cast<int>(std::lround(placed.offset.x)), static_cast<int>(std::lround(placed.offset.y))};
+  // The bars beside or above the frame, when all of the window is drawn.
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  std::vector<SDL_Rect> shown;
+  for (const SDL_Rect& area : areas) {
+    const SDL_Rect target = canvas_->copyTo(*surface, area, at);
+    if (target.w > 0 && target.h > 0) shown.push_back(target);
+  }
+  const int updated = whole ? SDL_UpdateWindowSurface(window_.get())
+                            : SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(), static_cast<int>(shown.size()));
+  if (updated != 0) debugLog("cannot show the window's pixels: %s", SDL_GetError());
+  return updated == 0;
 }
 
 void GameWindow::prepare(const View& view, const Texture& texture) {

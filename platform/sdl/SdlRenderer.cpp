@@ -8,6 +8,7 @@
 #include "platform/core/View.h"
 #include "platform/sdl/CanvasFrame.h"
 #include "platform/sdl/DrawnPictures.h"
+#include "platform/sdl/OutputPixels.h"
 #include "platform/sdl/PictureSpans.h"
 #include "platform/sdl/RendererTexture.h"
 #include "platform/sdl/ScaledCopies.h"
@@ -35,17 +36,6 @@ SDL_Texture* uploadPixels(SDL_Renderer* renderer, const PixelData& pixels) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
 }
-
-// The whole pixels a box covers. Both edges are rounded (not the origin and
-// the size apart), so boxes that meet, like the nine parts of a stretched
-// panel on the screen and in its picture, still meet on whole pixels.
-SDL_Rect wholePixels(float x, float y, float width, float height) {
-  const int left = static_cast<int>(std::lround(x));
-  const int top = static_cast<int>(std::lround(y));
-  return {left, top, static_cast<int>(std::lround(x + width)) - left, static_cast<int>(std::lround(y + height)) - top};
-}
-
-SDL_Rect wholePixels(const SDL_FRect& box) { return wholePixels(box.x, box.y, box.w, box.h); }
 
 // The region's area as the texture stores it: width and height swapped when turned.
 SDL_Rect storedArea(const TextureRegion& region) {
@@ -86,19 +76,16 @@ SdlRenderer::SdlRenderer(SharedRenderer renderer, const View& view, float output
       software_(isSoftware(renderer_.get())),
       pictures_(pictures) {}
 
-SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view, DrawnPictures* pictures)
-    : SdlRenderer(std::move(canvasRenderer), view, 1, pictures) {
+SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view, DrawnPictures* pictures,
+                         float outputScale)
+    : SdlRenderer(std::move(canvasRenderer), view, outputScale, pictures) {
   if (software_ && blittable(frame.canvas())) frame_ = &frame;
   deferring_ = frame_ != nullptr;
+  if (frame_) limit_ = SDL_Rect{0, 0, frame.canvas().w, frame.canvas().h};
   applyClip();
 }
 
-SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const {
-  // The world's top-left corner is the pixel rectangle's origin (pixels run y down).
-  const Vec2 topLeft = view_.worldToFramePixel({worldRect.minX(), worldRect.maxY()}) * outputScale_;
-  const Vec2 bottomRight = view_.worldToFramePixel({worldRect.maxX(), worldRect.minY()}) * outputScale_;
-  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-}
+SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const { return outputPixels(view_, outputScale_, worldRect); }
 
 void SdlRenderer::uploadAhead(const Texture& texture) {
   if (software_) return;
@@ -279,17 +266,30 @@ void SdlRenderer::popClip() {
   applyClip();
 }
 
+void SdlRenderer::limitTo(const SDL_Rect& area) {
+  if (!frame_) return;
+  const SDL_Rect canvas{0, 0, frame_->canvas().w, frame_->canvas().h};
+  SDL_Rect inside{};
+  if (!SDL_IntersectRect(&area, &canvas, &inside)) inside = {};
+  limit_ = inside;
+  applyClip();
+}
+
 void SdlRenderer::applyClip() {
-  canvasClip_ = frame_ ? SDL_Rect{0, 0, frame_->canvas().w, frame_->canvas().h} : SDL_Rect{};
-  const SDL_Rect clip = clips_.empty() ? SDL_Rect{} : wholePixels(toPixels(clips_.back()));
+  const SDL_Rect clip = clips_.empty() ? limit_.value_or(SDL_Rect{}) : wholePixels(toPixels(clips_.back()));
   // A clip without a whole pixel in it is kept out of SDL (which would read it as "no clip"): draws check clippedAway_.
   clippedAway_ = !clips_.empty() && (clips_.back().size.width <= 0 || clip.w <= 0 || clip.h <= 0);
+  if (limit_) {
+    // The clip drawn within: the canvas's pixels it allows, inside the area drawn.
+    clippedAway_ = clippedAway_ || !SDL_IntersectRect(&clip, &*limit_, &canvasClip_);
+    SDL_RenderSetClipRect(renderer_.get(), clippedAway_ ? nullptr : &canvasClip_);
+    return;
+  }
   if (clips_.empty() || clippedAway_) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }
   SDL_RenderSetClipRect(renderer_.get(), &clip);
-  if (frame_ && !SDL_IntersectRect(&canvasClip_, &clip, &canvasClip_)) canvasClip_ = {};
 }
 
 void SdlRenderer::beforeSdlDraw() {
@@ -298,7 +298,7 @@ void SdlRenderer::beforeSdlDraw() {
 
 void SdlRenderer::clear(Color4B color) {
   if (frame_) {
-    frame_->fill(SDL_MapRGBA(frame_->canvas().format, color.r, color.g, color.b, color.a));
+    frame_->fill(SDL_MapRGBA(frame_->canvas().format, color.r, color.g, color.b, color.a), *limit_);
     return;
   }
   SDL_RenderSetClipRect(renderer_.get(), nullptr);

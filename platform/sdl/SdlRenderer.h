@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Renderer.h"
@@ -36,17 +37,21 @@ class SdlRenderer : public Renderer {
   // belongs to renderer; view and pictures must outlive this object.
   SdlRenderer(SharedRenderer renderer, const View& view, float outputScale = 1, DrawnPictures* pictures = nullptr);
   // Draws with canvasRenderer, SDL's software renderer of frame's canvas, and
-  // blits into frame; all must outlive this object, and the caller
-  // flushes frame once the scene is drawn.
-  SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view, DrawnPictures* pictures = nullptr);
+  // blits into frame, at outputScale canvas pixels per frame pixel; all must
+  // outlive this object, and the caller flushes frame once the scene is drawn.
+  SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, const View& view, DrawnPictures* pictures = nullptr,
+              float outputScale = 1);
 
   void drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) override;
   void fillRect(const Rect& worldRect, Color4B color) override;
   void pushClip(const Rect& worldRect) override;
   void popClip() override;
 
-  // Clears the whole output with a colour (clips do not apply).
+  // Clears the whole output with a colour (clips do not apply), on a canvas the area drawn in.
   void clear(Color4B color);
+  // On a canvas, draws and clears only inside area (canvas pixels) from now on; every pixel there
+  // comes out as drawing the whole canvas gives it.
+  void limitTo(const SDL_Rect& area);
   // On a canvas, the first pass of a frame draws nothing that needs a
   // picture decoded, and only notes the copies it needs. Makes them, each
   // picture decoded once, and ends that pass: true when the frame must be
@@ -95,6 +100,8 @@ class SdlRenderer : public Renderer {
   bool clippedAway_ = false;
   // The canvas's pixels that the clip allows.
   SDL_Rect canvasClip_{};
+  // On a canvas, the pixels drawn in: the whole canvas unless limited.
+  std::optional<SDL_Rect> limit_;
   // True in a canvas frame's first pass, while copies of undecoded pictures are only noted.
   bool deferring_ = false;
   MissingCopies missing_;

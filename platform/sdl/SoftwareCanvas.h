@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/core/Geometry.h"
@@ -10,7 +12,9 @@
 
 namespace platform {
 
+class Renderer;
 class Stage;
+class View;
 
 // An offscreen picture of the frame drawn by SDL's software renderer: the
 // headless game's screenshots, and tests and benchmarks of drawing. What no
@@ -26,6 +30,16 @@ class SoftwareCanvas {
 
   // Clears the canvas and draws the stage's running scene through its view.
   void draw(Stage& stage);
+  // Clears areas of the canvas (in its pixels) and draws into them what scene
+  // draws, through view at scale canvas pixels per frame pixel: each pixel
+  // there as a whole frame's drawing gives it, every other pixel kept.
+  void drawAreas(const View& view, float scale, const std::function<void(Renderer&)>& scene,
+                 std::span<const SDL_Rect> areas);
+  // The canvas's pixels, with everything drawn so far landed.
+  const SDL_Surface& surface();
+  // Copies area of the canvas to target, the canvas's corner at at in target,
+  // as they are (no blending; a window ignores alpha); the pixels of target written.
+  SDL_Rect copyTo(SDL_Surface& target, const SDL_Rect& area, SDL_Point at);
   // The canvas's renderer, for drawing by hand.
   const SharedRenderer& renderer() const { return renderer_; }
   // The colour of one pixel (origin top-left); finishes pending drawing first.

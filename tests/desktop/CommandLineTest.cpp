@@ -28,7 +28,7 @@ TEST(CommandLine, ReadsEveryFlag) {
                                     "--headless", "--seconds", "12.5", "--script", "taps.txt", "--screenshot", "shot.png",
                                     "--seed", "42", "--dump-scene", "scene.json", "--frame-stats", "frames.txt", "--font", "/fonts/cjk.ttc:2", "--assets",
                                     GLACIMO_ASSETS_DIR, "--log-touches", "--always-draw", "--save-each-tick",
-                                    "--verbose", "--follow-window"});
+                                    "--verbose", "--follow-window", "--window-drawing", "renderer"});
   ASSERT_TRUE(result.options) << result.error;
   const DesktopOptions& options = *result.options;
   EXPECT_EQ(options.frame, (Size{1080, 1920}));
@@ -51,6 +51,9 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_TRUE(options.saveEachTick);
   EXPECT_TRUE(options.verbose);
   EXPECT_TRUE(options.followWindow);
+  EXPECT_EQ(options.windowDrawing, WindowDrawing::Renderer);
+  EXPECT_EQ(parse({"--window-drawing", "canvas"}).options->windowDrawing, WindowDrawing::Canvas);
+  EXPECT_FALSE(parse({}).options->windowDrawing) << "unset, the window picks its drawing";
 }
 
 TEST(CommandLine, VersionExitsWithZeroEvenBesideABadFlag) {
@@ -113,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--zoom", "big"}, "--zoom"}, BadCommandLine{{"--seconds", "-1"}, "--seconds"},
                     BadCommandLine{{"--seconds", "nan"}, "--seconds"}, BadCommandLine{{"--seed", "-3"}, "--seed"},
                     BadCommandLine{{"--seed", "7up"}, "--seed"}, BadCommandLine{{"--script"}, "--script needs a value"},
-                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--frame-stats="}, "--frame-stats"}, BadCommandLine{{"--headless=yes"}, "--headless"}, BadCommandLine{{"--always-draw=1"}, "--always-draw"},
+                    BadCommandLine{{"--data-dir="}, "--data-dir"}, BadCommandLine{{"--frame-stats="}, "--frame-stats"}, BadCommandLine{{"--headless=yes"}, "--headless"}, BadCommandLine{{"--always-draw=1"}, "--always-draw"}, BadCommandLine{{"--window-drawing", "opengl"}, "--window-drawing wants canvas or renderer"},
                     BadCommandLine{{"--headless"}, "--seconds"}, BadCommandLine{{"--font", ""}, "--font"},
                     BadCommandLine{{"--assets", "/nonexistent/art"}, "--assets"},
                     BadCommandLine{{"--assets", GLACIMO_ASSETS_DIR "/sd"}, "--assets"},

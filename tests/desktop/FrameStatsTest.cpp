@@ -82,4 +82,44 @@ TEST(FrameStats, NotesTheFirstFrameOfEachSceneInOrder) {
   EXPECT_NE(text.find("s after the game started (monotonic clock "), std::string::npos) << text;
 }
 
+TEST(FrameStats, CountsTheIntervalsOfFramesPresentedOneAfterAnotherInOneScene) {
+  FrameStats stats;
+  const int splash = 0;
+  const int factory = 0;
+  struct Frame {
+    const void* scene;
+    bool presented;
+  };
+  // The splash presents twice, the switch to the factory presents, two factory
+  // frames present, one shows nothing new, two more present, then a pause,
+  // after which one presents.
+  const Frame frames[] = {{&splash, true},  {&splash, true},  {&factory, true}, {&factory, true},
+                          {&factory, true}, {&factory, false}, {&factory, true}, {&factory, true}};
+  for (const Frame& frame : frames) {
+    stats.beginFrame();
+    if (frame.presented) stats.countPresented();
+    stats.endFrame(frame.scene);
+  }
+  stats.skipInterval();
+  stats.beginFrame();
+  stats.countPresented();
+  stats.endFrame(&factory);
+  // Counted: splash-splash, factory-factory twice, and the pair after the frame that showed nothing.
+  EXPECT_EQ(stats.presentedIntervals().count(), 4u);
+  EXPECT_EQ(stats.intervals().count(), 7u);
+  const std::string text = stats.text();
+  EXPECT_NE(text.find("frames presented: 8\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("presented interval: 4 frames, p50 "), std::string::npos) << text;
+  EXPECT_NE(text.find("frames presented one after another: "), std::string::npos) << text;
+}
+
+TEST(FrameStats, PresentsNoRateBeforeTwoFramesInARow) {
+  FrameStats stats;
+  stats.beginFrame();
+  stats.countPresented();
+  stats.endFrame();
+  EXPECT_EQ(stats.presentedIntervals().count(), 0u);
+  EXPECT_NE(stats.text().find("frames presented one after another: 0.0 a second\n"), std::string::npos) << stats.text();
+}
+
 }  // namespace

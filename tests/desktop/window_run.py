@@ -3,7 +3,10 @@
 pictures, a click arrives at the right design point, hiding and showing the
 window send the game to the background and back, and Ctrl+Q ends it cleanly.
 Then, in the shop: the mouse wheel scrolls it, and a resized window shows the
-whole frame rescaled between black bars, a click still landing where it points."""
+whole frame rescaled between black bars, a click still landing where it points.
+Drawn by the game's canvas or by an SDL renderer, the window shows the frame
+the game's screenshot shows, after it opened, was hidden and shown again, and
+was resized away and back."""
 
 import json
 import os
@@ -15,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pngcheck import distinct_colours  # noqa: E402
+from pngcheck import distinct_colours, read_png  # noqa: E402
 from savefiles import write_save  # noqa: E402
 from xwdshot import window_pixels  # noqa: E402
 
@@ -192,6 +195,67 @@ def check_presented_frames(folder):
     check(stepped > 100 and presented >= stepped, "--always-draw presented %d of %d frames" % (presented, stepped))
 
 
+def pixel_differences(window_rows, png_rows, channels, width, height):
+    """How many pixels of the window differ from the picture's, and the mean difference of a channel."""
+    differing = 0
+    total = 0
+    for y in range(height):
+        shot = png_rows[y]
+        for x in range(width):
+            pixel = window_rows[y][x]
+            difference = sum(abs(pixel[c] - shot[x * channels + c]) for c in range(3))
+            differing += 1 if difference else 0
+            total += difference
+    return differing, total / (3 * width * height)
+
+
+def check_window_shows_the_screenshot(folder, drawing):
+    """A still production screen in a window of the frame's size: what the window shows after it opened,
+    after it was hidden and shown, and after it was resized away and back, is the exit screenshot."""
+    data = os.path.join(folder, drawing)
+    write_save(data, {"tutorial_step": 15, "total_ball": "0", "total_birth": "0"})
+    shot = os.path.join(folder, drawing + ".png")
+    game = subprocess.Popen([GAME, "--frame", "360x640", "--zoom", "1", "--window-drawing", drawing, "--data-dir", data,
+                             "--seconds", "8", "--screenshot", shot], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    window = game_window(drawing + " drawn")
+    grabs = {}
+    if window:
+        xdotool("windowmove", window, "0", "0")
+        time.sleep(2.5)
+        grabs["opened"] = window_pixels(window, env)
+        xdotool("windowunmap", window)
+        time.sleep(0.5)
+        xdotool("windowmap", window)
+        time.sleep(0.8)
+        grabs["shown again"] = window_pixels(window, env)
+        xdotool("windowsize", window, "500", "640")
+        time.sleep(0.8)
+        xdotool("windowsize", window, "360", "640")
+        time.sleep(0.8)
+        grabs["resized back"] = window_pixels(window, env)
+    try:
+        game.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        game.kill()
+    check(os.path.exists(shot), "the %s drawn game wrote its screenshot" % drawing)
+    if not os.path.exists(shot):
+        return
+    width, height, rows, channels = read_png(shot)
+    for moment, (grabbed_width, grabbed_height, grabbed) in grabs.items():
+        if (grabbed_width, grabbed_height) != (width, height):
+            check(False, "%s drawn, %s: the window is %dx%d" % (drawing, moment, grabbed_width, grabbed_height))
+            continue
+        differing, mean = pixel_differences(grabbed, rows, channels, width, height)
+        print("%s drawn, %s: %d pixels differ, by %.2f a channel on average" % (drawing, moment, differing, mean))
+        # The canvas draws the screenshot's very pixels; a renderer filters scaled pictures in its own way.
+        if drawing == "canvas":
+            check(differing == 0, "%s drawn, %s: %d pixels differ from the screenshot" % (drawing, moment, differing))
+        else:
+            check(mean < 6, "%s drawn, %s: the window differs from the screenshot by %.2f a channel on average"
+                  % (drawing, moment, mean))
+
+
 def check_following_window(folder):
     """With --follow-window, a window made wide lays the game out wide: no bars, and a wide visible area."""
     scene = os.path.join(folder, "scene.json")
@@ -278,6 +342,9 @@ try:
         check_following_window(folder)
     with tempfile.TemporaryDirectory() as folder:
         check_presented_frames(folder)
+    with tempfile.TemporaryDirectory() as folder:
+        for drawing in ("canvas", "renderer"):
+            check_window_shows_the_screenshot(folder, drawing)
 finally:
     server.terminate()
     server.wait(timeout=10)

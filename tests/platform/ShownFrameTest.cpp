@@ -152,4 +152,21 @@ TEST_F(ShownFrameTest, AnInvalidatedScreenIsPresentedOnceWhateverItShows) {
   EXPECT_FALSE(nextFramePresented());
 }
 
+TEST_F(ShownFrameTest, OnlyTheFirstFrameAndOnesAfterALossOrANewFrameSizeAreDrawnWhole) {
+  ASSERT_TRUE(nextFramePresented());
+  EXPECT_TRUE(shown.drawnWhole()) << "nothing is on screen yet";
+  sprite->setPosition({31, 40});
+  ASSERT_TRUE(nextFramePresented());
+  EXPECT_FALSE(shown.drawnWhole()) << "a move changes only where the sprite was and is";
+  shown.invalidate();
+  ASSERT_TRUE(nextFramePresented());
+  EXPECT_TRUE(shown.drawnWhole()) << "the screen lost its pixels";
+  app.stage().view()->setFrameSize({360, 640});
+  ASSERT_TRUE(nextFramePresented());
+  EXPECT_TRUE(shown.drawnWhole()) << "the frame has another size";
+  sprite->setPosition({32, 40});
+  ASSERT_TRUE(nextFramePresented());
+  EXPECT_FALSE(shown.drawnWhole());
+}
+
 }  // namespace
