@@ -11,7 +11,6 @@
 #include "state/GameData.h"
 #include "state/ShareBoost.h"
 #include "state/StateChange.h"
-#include "state/StoredNumber.h"
 #include "state/TutorialStep.h"
 #include "state/Utils.h"
 
@@ -37,9 +36,6 @@ int ballStepsPerSecond(const BigNumber& rate) {
   return 6;
 }
 
-void addToStatistic(platform::KeyValueStore& to, const char* key, const BigNumber& amount) {
-  writeStoredNumber(to, key, readStoredNumber(to, key) + amount);
-}
 
 std::string firstRecordText(const platform::LocalTime& now) {
   char text[32];
@@ -50,7 +46,7 @@ std::string firstRecordText(const platform::LocalTime& now) {
 }  // namespace
 
 ProductionEngine::ProductionEngine()
-    : balance_(readStoredNumber(store(), GameData::KEY_TOTAL_BALL)), shownBalance_(balance_) {}
+    : balance_(numbers_.read(store(), GameData::KEY_TOTAL_BALL)), shownBalance_(balance_) {}
 
 void ProductionEngine::advance(float dt) {
   ballStepTimer_ += dt;
@@ -60,8 +56,8 @@ void ProductionEngine::advance(float dt) {
 const BigNumber& ProductionEngine::refresh() {
   const bool changed = watch_.changed(store());
   if (changed) {
-    storedRate_ = readStoredNumber(store(), GameData::KEY_TOTAL_BIRTH);
-    balance_ = readStoredNumber(store(), GameData::KEY_TOTAL_BALL);
+    storedRate_ = numbers_.read(store(), GameData::KEY_TOTAL_BIRTH);
+    balance_ = numbers_.read(store(), GameData::KEY_TOTAL_BALL);
     boostEnd_ = share_boost::savedEnd(store());
   }
   // The share boost follows the wall clock, even across time in the background.
@@ -140,7 +136,9 @@ std::optional<std::string> ProductionEngine::produce(const BigNumber& rate) {
       addToStatistic(saved, GameData::KEY_DISMISS_BALL, amount);
     }
   } else {
-    label = Utils::rateText(amount);
+    // The same amount tick after tick, while nothing is bought: formatted once.
+    if (!rateLabel_ || rateLabel_->amount != amount) rateLabel_ = RateLabel{amount, Utils::rateText(amount)};
+    label = rateLabel_->text;
     addToStatistic(saved, GameData::KEY_AUTO_BALL, amount);
   }
   increaseCount(amount);
@@ -150,7 +148,7 @@ std::optional<std::string> ProductionEngine::produce(const BigNumber& rate) {
 void ProductionEngine::increaseCount(BigNumber amount) {
   const StateChange change;
   platform::KeyValueStore& saved = change.store();
-  Economy economy(saved);
+  Economy economy(saved, numbers_);
   // A machine fault halves every amount credited here, taps included; a tick
   // arrives already halved once (counted so in the statistics), so during the
   // fault a tick reaches the balance at a quarter of the rate.
@@ -161,9 +159,7 @@ void ProductionEngine::increaseCount(BigNumber amount) {
     balance_ = economy.melt(amount);
   }
 
-  if (balance_ > readStoredNumber(saved, GameData::KEY_MAX_BALL)) {
-    writeStoredNumber(saved, GameData::KEY_MAX_BALL, balance_);
-  }
+  if (balance_ > numbers_.read(saved, GameData::KEY_MAX_BALL)) numbers_.write(saved, GameData::KEY_MAX_BALL, balance_);
   if (balance_ >= BigNumber(100) && saved.getString(GameData::KEY_FIRST_RECORD).empty()) {
     saved.setString(GameData::KEY_FIRST_RECORD, firstRecordText(platform::services().clock().localTime()));
   }
@@ -172,6 +168,10 @@ void ProductionEngine::increaseCount(BigNumber amount) {
     saved.setInteger(GameData::KEY_TUTORIAL_STEP, TutorialStep::DRAWER_HINT_PAGE);
     if (tapLessonDone_) tapLessonDone_();
   }
+}
+
+void ProductionEngine::addToStatistic(platform::KeyValueStore& to, const char* key, const BigNumber& amount) {
+  numbers_.write(to, key, numbers_.read(to, key) + amount);
 }
 
 BigNumber ProductionEngine::tapYield() const {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/bignum/BigNumber.h"
+#include "platform/services/KeyValueStore.h"
 #include "state/StoreWatch.h"
+#include "state/StoredNumberCache.h"
 
 // The production engine without any node: the production tick ten times a
 // second, the crediting of amounts (and the melting during a chimney or
@@ -55,17 +57,27 @@ class ProductionEngine {
     platform::BigNumber balance;
     std::optional<std::string> label;
   };
+  // The rate label's text for the amount a tick produced.
+  struct RateLabel {
+    platform::BigNumber amount;
+    std::string text;
+  };
 
   // The tick itself: credits or melts one tick's amount, counts it, and returns the label's text.
   std::optional<std::string> produce(const platform::BigNumber& rate);
+  // Adds amount to the statistic of key.
+  void addToStatistic(platform::KeyValueStore& to, const char* key, const platform::BigNumber& amount);
 
   StoreWatch watch_;
+  // The balance, the rate and the statistics, parsed once while only the engine changes them.
+  StoredNumberCache numbers_;
   platform::BigNumber storedRate_;
   // The end of the share boost as saved.
   std::int64_t boostEnd_ = 0;
   bool boosting_ = false;
   platform::BigNumber rate_;
   std::optional<IdleTick> idleTick_;
+  std::optional<RateLabel> rateLabel_;
   platform::BigNumber balance_;
   // The balance the pool last followed at a slow rate.
   platform::BigNumber shownBalance_;

@@ -4,13 +4,28 @@
 
 #include "state/LevelEconomy.h"
 #include "state/StoredNumber.h"
+#include "state/StoredNumberCache.h"
 #include "state/ToolItems.h"
 
 using platform::BigNumber;
 
 Economy::Economy(platform::KeyValueStore& store) : store_(store) {}
 
-BigNumber Economy::balance() const { return readStoredNumber(store_, GameData::KEY_TOTAL_BALL); }
+Economy::Economy(platform::KeyValueStore& store, StoredNumberCache& numbers) : store_(store), numbers_(&numbers) {}
+
+BigNumber Economy::readNumber(const char* key) const {
+  return numbers_ ? numbers_->read(store_, key) : readStoredNumber(store_, key);
+}
+
+void Economy::writeNumber(const char* key, const BigNumber& number) {
+  if (numbers_) {
+    numbers_->write(store_, key, number);
+  } else {
+    writeStoredNumber(store_, key, number);
+  }
+}
+
+BigNumber Economy::balance() const { return readNumber(GameData::KEY_TOTAL_BALL); }
 
 bool Economy::canPay(const BigNumber& charge) const { return balance() >= charge; }
 
@@ -40,9 +55,9 @@ BigNumber Economy::melt(const BigNumber& amount) {
   return total;
 }
 
-BigNumber Economy::rate() const { return readStoredNumber(store_, GameData::KEY_TOTAL_BIRTH); }
+BigNumber Economy::rate() const { return readNumber(GameData::KEY_TOTAL_BIRTH); }
 
-void Economy::raiseRate(const BigNumber& gain) { writeStoredNumber(store_, GameData::KEY_TOTAL_BIRTH, rate() + gain); }
+void Economy::raiseRate(const BigNumber& gain) { writeNumber(GameData::KEY_TOTAL_BIRTH, rate() + gain); }
 
 BigNumber Economy::flavourLevelPrice(int flavour, int level) {
   return level_economy::levelPrice(GameData::level_init_cost.at(static_cast<std::size_t>(flavour)), level);
@@ -56,4 +71,4 @@ BigNumber Economy::repairToolPrice() { return BigNumber(std::string_view(REPAIR_
 
 BigNumber Economy::chargeOf(const BigNumber& price) { return price * 100; }
 
-void Economy::writeBalance(const BigNumber& balance) { writeStoredNumber(store_, GameData::KEY_TOTAL_BALL, balance); }
+void Economy::writeBalance(const BigNumber& balance) { writeNumber(GameData::KEY_TOTAL_BALL, balance); }

@@ -6,13 +6,15 @@
 #include "platform/services/KeyValueStore.h"
 #include "state/GameData.h"
 
+class StoredNumberCache;
+
 // The player's money as the store holds it: the balance in hundredths of a
 // ball, the production rate in tenths of a ball a second, and the price of
-// everything the game sells. Every call reads the store again and nothing is
-// kept, so what another part wrote is seen at once. The balance is written
-// here and nowhere else. A caller that changes several entries together (a
-// purchase and what it bought) holds one StateChange around its calls; the
-// purchase commands do.
+// everything the game sells. Every call reads the store again (or a
+// StoredNumberCache that follows it) and nothing is kept, so what another
+// part wrote is seen at once. The balance is written here and nowhere
+// else. A caller that changes several entries together (a purchase and what
+// it bought) holds one StateChange around its calls; the purchase commands do.
 class Economy {
  public:
   // Price of any repair tool, in whole balls, as the dialogs show it.
@@ -27,6 +29,8 @@ class Economy {
 
   // The money of store, which outlives the economy.
   explicit Economy(platform::KeyValueStore& store);
+  // The same, its numbers read and written through numbers, which outlives the economy.
+  Economy(platform::KeyValueStore& store, StoredNumberCache& numbers);
 
   // The balance in hundredths of a ball (0 for a missing or damaged entry).
   platform::BigNumber balance() const;
@@ -59,6 +63,9 @@ class Economy {
 
  private:
   void writeBalance(const platform::BigNumber& balance);
+  platform::BigNumber readNumber(const char* key) const;
+  void writeNumber(const char* key, const platform::BigNumber& number);
 
   platform::KeyValueStore& store_;
+  StoredNumberCache* numbers_ = nullptr;
 };
