@@ -276,7 +276,7 @@ void DesktopRunner::drawWindow() {
   if (!window_ || !stage_->view()) return;
   if (!preparation_) {
     preparation_ = std::make_unique<ScenePreparation>(
-        [this](const Texture& texture) { window_->prepare(*stage_->view(), texture); });
+        [this](const Texture& texture) { window_->prepare(*stage_->view(), *stage_->preparedScene(), texture); });
   }
   preparation_->step(*stage_);
   // Listed every frame, so the frame on screen stays the one to compare with.

@@ -139,7 +139,11 @@ bool GameWindow::presentCanvas(const View& view, const ShownFrame& frame, bool w
   return updated == 0;
 }
 
-void GameWindow::prepare(const View& view, const Texture& texture) {
+void GameWindow::prepare(const View& view, Scene& scene, const Texture& texture) {
+  if (canvas_) {
+    canvas_->prepare(view, scene, texture);
+    return;
+  }
   if (!renderer_) return;
   SdlRenderer(renderer_, view, 1, &pictures_).uploadAhead(texture);
 }

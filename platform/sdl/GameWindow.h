@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Scene;
 class ShownFrame;
 class Texture;
 class View;
@@ -40,8 +41,9 @@ class GameWindow {
   // or whole when asked (the window lost its pixels) and at a new size; a
   // renderer draws it whole. False when nothing new was shown.
   bool present(const View& view, const ShownFrame& frame, bool whole);
-  // Uploads a picture ahead of its first frame, as that frame would.
-  void prepare(const View& view, const Texture& texture);
+  // Makes a decoded picture of scene ready ahead of scene's first frame, as
+  // that frame would: a renderer uploads it, the canvas makes the copies the scene draws of it.
+  void prepare(const View& view, Scene& scene, const Texture& texture);
   // The window's size in screen points.
   Size size() const;
   // The frame whose shape the window has now, at the zoom it was opened with

@@ -19,7 +19,8 @@ struct PixelData;
 // Makes a stage's prepared scene (Stage::prepareScene) ready while another
 // scene still shows, so that its first frame only draws: the pictures its
 // shown sprites need decoded are decoded on a thread of its own, then handed
-// over and uploaded a few at a time, and its shown texts are drawn, each
+// over and made ready a few at a time (uploaded, or scaled to the sizes the
+// scene draws them at), and its shown texts are drawn, each
 // frame doing a few milliseconds of that work. Once the scene runs, what is left is
 // dropped: its first frames do it as before.
 class ScenePreparation {
@@ -29,7 +30,7 @@ class ScenePreparation {
 
   using Upload = std::function<void(const Texture&)>;
 
-  // upload makes a decoded picture the window's, as its first draw would.
+  // upload makes a decoded picture of the prepared scene the window's, as its first draw would.
   explicit ScenePreparation(Upload upload) : upload_(std::move(upload)) {}
   // Waits for the picture being decoded, if any.
   ~ScenePreparation();

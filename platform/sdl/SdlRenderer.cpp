@@ -92,6 +92,25 @@ void SdlRenderer::uploadAhead(const Texture& texture) {
   sdlTextureOf(uploaded(texture), texture);
 }
 
+bool SdlRenderer::prepareCopy(const TextureRegion& region, const Rect& worldRect) {
+  if (!software_ || !region.texture) return false;
+  const SDL_Rect pixels = wholePixels(toPixels(worldRect));
+  if (pixels.w <= 0 || pixels.h <= 0) return true;
+  if (!drawsFromCopy(region, pixels)) return false;
+  TextureUpload& upload = uploaded(*region.texture);
+  const ScaledCopyKey key{storedArea(region), region.rotated, pixels.w, pixels.h};
+  if (upload.scaled.find(key)) return true;
+  const PixelData* picture = region.texture->pixels().get();
+  return picture && upload.scaled.copyOf(*picture, key) != nullptr;
+}
+
+void SdlRenderer::letGoOfCopiedPixels(const Texture& texture) {
+  TextureUpload* upload = uploadFor(texture);
+  if (!upload || upload->pixels || upload->pixelsLetGo) return;
+  texture.releasePixels();
+  upload->pixelsLetGo = true;
+}
+
 SDL_Texture* SdlRenderer::uploadOf(const Texture& texture) const {
   const TextureUpload* existing = uploadFor(texture);
   return existing && existing->texture ? existing->texture->get() : nullptr;

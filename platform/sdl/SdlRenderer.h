@@ -61,6 +61,13 @@ class SdlRenderer : public Renderer {
   // it now unless it is); SDL's software renderer draws from copies made at
   // the sizes drawn instead, and makes nothing here.
   void uploadAhead(const Texture& texture);
+  // With SDL's software renderer, makes now, from the picture's decoded
+  // pixels, the copy that drawing region over worldRect would draw from,
+  // drawing nothing; false when that draw needs the whole picture instead.
+  bool prepareCopy(const TextureRegion& region, const Rect& worldRect);
+  // Lets go of texture's decoded pixels, as a frame does once the copies of
+  // all its areas are made, unless a canvas blits it whole or it was let go once already.
+  void letGoOfCopiedPixels(const Texture& texture);
   // The upload of texture to this renderer, or null before its first draw here.
   SDL_Texture* uploadOf(const Texture& texture) const;
   // How many scaled copies of texture this renderer keeps.

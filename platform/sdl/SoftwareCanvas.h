@@ -14,6 +14,7 @@ namespace platform {
 
 class Renderer;
 class Stage;
+class Texture;
 class View;
 
 // An offscreen picture of the frame drawn by SDL's software renderer: the
@@ -35,6 +36,10 @@ class SoftwareCanvas {
   // there as a whole frame's drawing gives it, every other pixel kept.
   void drawAreas(const View& view, float scale, const std::function<void(Renderer&)>& scene,
                  std::span<const SDL_Rect> areas);
+  // Makes ahead, from texture's decoded pixels, the copies that drawing what
+  // scene draws through view at scale would draw texture from, drawing
+  // nothing; then lets the pixels go when no draw needs them whole, as a frame would.
+  void prepareCopies(const View& view, float scale, const std::function<void(Renderer&)>& scene, const Texture& texture);
   // The canvas's pixels, with everything drawn so far landed.
   const SDL_Surface& surface();
   // Copies area of the canvas to target, the canvas's corner at at in target,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Scene.h"
 #include "platform/core/ShownFrame.h"
 #include "platform/core/View.h"
 #include "platform/sdl/MergedAreas.h"
@@ -14,6 +15,11 @@ namespace {
 constexpr double kWholeShare = 0.6;
 
 }  // namespace
+
+void WindowCanvas::prepare(const View& view, Scene& scene, const Texture& texture) {
+  if (!canvas_ || !canvas_->ok()) return;
+  canvas_->prepareCopies(view, scale_, [&scene](Renderer& renderer) { scene.visit(renderer, Transform{}, 255); }, texture);
+}
 
 std::vector<SDL_Rect> WindowCanvas::draw(const View& view, const ShownFrame& frame, float scale, bool whole) {
   const int width = std::max(1, static_cast<int>(std::lround(view.frameSize().width * scale)));

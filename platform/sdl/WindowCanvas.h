@@ -10,7 +10,9 @@
 
 namespace platform {
 
+class Scene;
 class ShownFrame;
+class Texture;
 class View;
 
 // The frame a window shows, drawn by the game's own software canvas at the
@@ -29,6 +31,9 @@ class WindowCanvas {
   // that differs, drawn whole), where it changed since the last draw, or all
   // of it when whole. The canvas's areas drawn; none when nothing changed.
   std::vector<SDL_Rect> draw(const View& view, const ShownFrame& frame, float scale, bool whole);
+  // Makes ahead the copies of texture (decoded) that drawing scene through
+  // view at the last draw's scale would make, so that scene's first frame only draws.
+  void prepare(const View& view, Scene& scene, const Texture& texture);
   // Copies area of the canvas to target, its corner at at (see SoftwareCanvas::copyTo); only after a draw.
   SDL_Rect copyTo(SDL_Surface& target, const SDL_Rect& area, SDL_Point at) { return canvas_->copyTo(target, area, at); }
   // The canvas of the last draw, none before.

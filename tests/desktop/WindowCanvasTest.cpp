@@ -13,6 +13,7 @@
 #include "platform/core/ShownFrame.h"
 #include "platform/core/Sprite.h"
 #include "platform/sdl/MergedAreas.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowCanvas.h"
 #include "platform/widgets/Layout.h"
 
@@ -148,6 +149,34 @@ TEST_F(WindowCanvasTest, DrawsOnlyAroundWhatChangedAndNothingForAMoveWithinAPixe
   EXPECT_LE(pixelsOf(moved), 2 * 27 * 21);
 
   EXPECT_TRUE(drawBothWays(1, "nothing changed").empty());
+}
+
+TEST_F(WindowCanvasTest, ScalesAPreparedScenesPicturesAheadSoItsFirstFrameOnlyDraws) {
+  drawBothWays(1, "the scene before");
+  stage_->resources().setRoot(GLACIMO_ASSETS_DIR);
+  stage_->resources().setSearchPaths({"sd"});
+  auto scene = Scene::create();
+  Sprite* pool = scene->addChild(Sprite::create("bg_game_ball_pool.png"));
+  pool->setScale(0.37f);
+  pool->setPosition({60, 60});
+  Scene& prepared = *scene;
+  stage_->prepareScene(std::move(scene));
+  const Texture& picture = **pool->texture();
+  ASSERT_TRUE(picture.pixels()) << "decoded, as the preparation's thread does";
+  const SdlRenderer canvasRenderer(changed_.canvas()->renderer(), *stage_->view());
+  EXPECT_EQ(canvasRenderer.scaledCopiesOf(picture), 0u);
+
+  changed_.prepare(*stage_->view(), prepared, picture);
+  EXPECT_EQ(canvasRenderer.scaledCopiesOf(picture), 1u);
+  EXPECT_TRUE(picture.needsDecoding()) << "drawn only from its copy, the picture's decode is let go";
+
+  stage_->runPreparedScene();
+  stage_->stepFrame(1.0f / 60);
+  shown_.update(*stage_);
+  EXPECT_FALSE(changed_.draw(*stage_->view(), shown_, 1, false).empty());
+  EXPECT_EQ(canvasRenderer.scaledCopiesOf(picture), 1u);
+  EXPECT_TRUE(picture.needsDecoding()) << "the first frame drew from the copy made ahead, decoding nothing";
+  EXPECT_NE(changed_.canvas()->pixelAt(60, 60), (Color4B{0, 0, 0, 255})) << "the pool is drawn";
 }
 
 }  // namespace
