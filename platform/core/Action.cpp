@@ -6,32 +6,54 @@
 
 namespace platform {
 
-void Action::start(Node& target) {
+namespace {
+// A time told on two clocks (the stage's, an action's) may round apart by a
+// few units of the last place; events are announced this much early, which
+// at worst costs a look at an action that has not ended yet.
+constexpr double kEventMargin = 1e-7;
+}  // namespace
+
+void Action::start(Node& target, double) {
   target_ = &target;
   if (state_ != State::Stopped) state_ = State::Running;
 }
 
-void IntervalAction::start(Node& target) {
-  Action::start(target);
-  elapsed_ = 0;
+void Action::finish(double time) {
+  if (state_ != State::Running) return;
+  state_ = State::Done;
+  endTime_ = time;
 }
 
-float IntervalAction::step(float dt) {
-  if (isDone()) return dt;
-  elapsed_ += dt;
-  const bool ends = hasReached(elapsed_, duration_);
-  apply(ends ? 1.0f : static_cast<float>(elapsed_ / duration_));
-  if (!ends) return 0;
-  finish();
-  return static_cast<float>(std::max(0.0, elapsed_ - std::max(duration_, 0.0f)));
+void IntervalAction::start(Node& target, double time) {
+  Action::start(target, time);
+  startTime_ = time;
 }
 
-float InstantAction::step(float dt) {
-  if (state() == State::Running) {
-    finish();
-    perform(*target());
-  }
-  return dt;
+void IntervalAction::advance(double time) {
+  if (!isRunning()) return;
+  const double elapsed = time - startTime_;
+  const bool ends = hasReached(elapsed, duration_);
+  apply(ends ? 1.0f : static_cast<float>(elapsed / duration_));
+  // An end reached within the tolerance is an end at the frame's time, never later.
+  if (ends) finish(std::min(time, startTime_ + std::max(duration_, 0.0f)));
 }
+
+double IntervalAction::nextEventTime() const {
+  if (!isRunning()) return kNever;
+  return startTime_ + duration_ - kFrameTimeTolerance - kEventMargin;
+}
+
+void InstantAction::start(Node& target, double time) {
+  Action::start(target, time);
+  startTime_ = time;
+}
+
+void InstantAction::advance(double) {
+  if (!isRunning()) return;
+  finish(startTime_);
+  perform(*target());
+}
+
+double InstantAction::nextEventTime() const { return isRunning() ? startTime_ : kNever; }
 
 }  // namespace platform

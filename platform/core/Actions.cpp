@@ -9,15 +9,15 @@
 
 namespace platform {
 
-void MoveTo::start(Node& target) {
-  IntervalAction::start(target);
+void MoveTo::start(Node& target, double time) {
+  IntervalAction::start(target, time);
   from_ = target.position();
 }
 
 void MoveTo::apply(float progress) { target()->setPosition(from_ + (destination_ - from_) * progress); }
 
-void MoveBy::start(Node& target) {
-  IntervalAction::start(target);
+void MoveBy::start(Node& target, double time) {
+  IntervalAction::start(target, time);
   from_ = target.position();
   shown_ = from_;
 }
@@ -30,8 +30,8 @@ void MoveBy::apply(float progress) {
   target()->setPosition(shown_);
 }
 
-void FadeOut::start(Node& target) {
-  IntervalAction::start(target);
+void FadeOut::start(Node& target, double time) {
+  IntervalAction::start(target, time);
   from_ = target.opacity();
 }
 
@@ -52,76 +52,106 @@ void Animate::apply(float progress) {
   sprite->setSpriteFrame(animation_->frames[static_cast<std::size_t>(index)]);
 }
 
-void Sequence::start(Node& target) {
-  Action::start(target);
+void Sequence::start(Node& target, double time) {
+  Action::start(target, time);
   current_ = 0;
-  if (!actions_.empty()) actions_.front()->start(target);
-}
-
-float Sequence::step(float dt) {
-  float remaining = dt;
-  while (current_ < actions_.size()) {
-    const float left = actions_[current_]->step(remaining);
-    // An action (a called function, say) may have stopped this sequence.
-    if (isStopped() || !actions_[current_]->isDone()) return 0;
-    remaining = left;
-    if (++current_ < actions_.size()) actions_[current_]->start(*target());
+  if (actions_.empty()) {
+    finish(time);
+    return;
   }
-  return remaining;
+  actions_.front()->start(target, time);
 }
 
-void Spawn::start(Node& target) {
-  Action::start(target);
-  for (auto& action : actions_) action->start(target);
+void Sequence::advance(double time) {
+  while (isRunning()) {
+    Action& part = *actions_[current_];
+    part.advance(time);
+    // A called function may have stopped this sequence.
+    if (!isRunning() || !part.isDone()) return;
+    if (++current_ == actions_.size()) {
+      finish(part.endTime());
+      return;
+    }
+    actions_[current_]->start(*target(), part.endTime());
+  }
 }
 
-float Spawn::step(float dt) {
-  float leftover = dt;
+double Sequence::nextEventTime() const { return isRunning() ? actions_[current_]->nextEventTime() : kNever; }
+
+void Spawn::start(Node& target, double time) {
+  Action::start(target, time);
+  for (auto& action : actions_) action->start(target, time);
+  if (actions_.empty()) finish(time);
+}
+
+void Spawn::advance(double time) {
+  if (!isRunning()) return;
+  bool allDone = true;
   for (auto& action : actions_) {
-    if (action->isDone()) continue;
-    leftover = std::min(leftover, action->step(dt));
-    if (isStopped()) return 0;
+    if (!action->isDone()) action->advance(time);
+    if (!isRunning()) return;
+    allDone = allDone && action->isDone();
   }
-  return isDone() ? leftover : 0;
+  if (!allDone) return;
+  double end = actions_.front()->endTime();
+  for (const auto& action : actions_) end = std::max(end, action->endTime());
+  finish(end);
 }
 
-bool Spawn::isDone() const {
-  return std::all_of(actions_.begin(), actions_.end(), [](const auto& action) { return action->isDone(); });
+double Spawn::nextEventTime() const {
+  if (!isRunning()) return kNever;
+  // Parts that move the same node relatively add what the others did since
+  // their last step, so shown at other times their sums would round apart.
+  const auto running = std::count_if(actions_.begin(), actions_.end(), [](const auto& action) {
+    return action->isRunning();
+  });
+  if (running > 1) return kEveryFrame;
+  double next = kNever;
+  for (const auto& action : actions_) next = std::min(next, action->nextEventTime());
+  return next;
 }
 
-void Repeat::start(Node& target) {
-  Action::start(target);
+void Repeat::start(Node& target, double time) {
+  Action::start(target, time);
   count_ = 0;
-  action_->start(target);
+  action_->start(target, time);
+  if (times_ <= 0) finish(time);
 }
 
-float Repeat::step(float dt) {
-  float remaining = dt;
-  while (count_ < times_) {
-    const float left = action_->step(remaining);
-    if (isStopped() || !action_->isDone()) return 0;
-    remaining = left;
-    if (++count_ < times_) action_->start(*target());
+void Repeat::advance(double time) {
+  while (isRunning()) {
+    action_->advance(time);
+    if (!isRunning() || !action_->isDone()) return;
+    if (++count_ >= times_) {
+      finish(action_->endTime());
+      return;
+    }
+    action_->start(*target(), action_->endTime());
   }
-  return remaining;
 }
 
-void RepeatForever::start(Node& target) {
-  Action::start(target);
-  action_->start(target);
+double Repeat::nextEventTime() const { return isRunning() ? action_->nextEventTime() : kNever; }
+
+void RepeatForever::start(Node& target, double time) {
+  Action::start(target, time);
+  roundStart_ = time;
+  action_->start(target, time);
 }
 
-float RepeatForever::step(float dt) {
-  float remaining = dt;
-  for (;;) {
-    const float left = action_->step(remaining);
-    if (isStopped() || !action_->isDone()) return 0;
-    action_->start(*target());
+void RepeatForever::advance(double time) {
+  while (isRunning()) {
+    action_->advance(time);
+    if (!isRunning() || !action_->isDone()) return;
+    const double end = action_->endTime();
     // A round that took no time would loop for ever; the next frame carries on.
-    if (left >= remaining) return 0;
-    remaining = left;
+    const bool tookNoTime = end <= roundStart_;
+    roundStart_ = end;
+    action_->start(*target(), end);
+    if (tookNoTime) return;
   }
 }
+
+double RepeatForever::nextEventTime() const { return isRunning() ? action_->nextEventTime() : kNever; }
 
 void Sequence::stop() {
   Action::stop();

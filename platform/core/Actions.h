@@ -15,7 +15,7 @@ struct Animation;
 class MoveTo : public IntervalAction {
  public:
   MoveTo(float duration, Vec2 destination) : IntervalAction(duration), destination_(destination) {}
-  void start(Node& target) override;
+  void start(Node& target, double time) override;
 
  protected:
   void apply(float progress) override;
@@ -29,7 +29,7 @@ class MoveTo : public IntervalAction {
 class MoveBy : public IntervalAction {
  public:
   MoveBy(float duration, Vec2 offset) : IntervalAction(duration), offset_(offset) {}
-  void start(Node& target) override;
+  void start(Node& target, double time) override;
 
  protected:
   void apply(float progress) override;
@@ -54,7 +54,7 @@ class DelayTime : public IntervalAction {
 class FadeOut : public IntervalAction {
  public:
   explicit FadeOut(float duration) : IntervalAction(duration) {}
-  void start(Node& target) override;
+  void start(Node& target, double time) override;
 
  protected:
   void apply(float progress) override;
@@ -76,14 +76,14 @@ class Animate : public IntervalAction {
   int shownFrame_ = -1;
 };
 
-// Runs its actions one after another; time one leaves over goes to the next.
+// Runs its actions one after another; each starts when the one before ended.
 class Sequence : public Action {
  public:
-  void stop() override;
   explicit Sequence(std::vector<std::unique_ptr<Action>> actions) : actions_(std::move(actions)) {}
-  void start(Node& target) override;
-  float step(float dt) override;
-  bool isDone() const override { return current_ >= actions_.size(); }
+  void start(Node& target, double time) override;
+  void advance(double time) override;
+  double nextEventTime() const override;
+  void stop() override;
 
  private:
   std::vector<std::unique_ptr<Action>> actions_;
@@ -93,11 +93,11 @@ class Sequence : public Action {
 // Runs its actions together; done when the longest is.
 class Spawn : public Action {
  public:
-  void stop() override;
   explicit Spawn(std::vector<std::unique_ptr<Action>> actions) : actions_(std::move(actions)) {}
-  void start(Node& target) override;
-  float step(float dt) override;
-  bool isDone() const override;
+  void start(Node& target, double time) override;
+  void advance(double time) override;
+  double nextEventTime() const override;
+  void stop() override;
 
  private:
   std::vector<std::unique_ptr<Action>> actions_;
@@ -106,11 +106,11 @@ class Spawn : public Action {
 // Runs an action a number of times, restarting it each time.
 class Repeat : public Action {
  public:
-  void stop() override;
   Repeat(std::unique_ptr<Action> action, int times) : action_(std::move(action)), times_(times) {}
-  void start(Node& target) override;
-  float step(float dt) override;
-  bool isDone() const override { return count_ >= times_; }
+  void start(Node& target, double time) override;
+  void advance(double time) override;
+  double nextEventTime() const override;
+  void stop() override;
 
  private:
   std::unique_ptr<Action> action_;
@@ -121,14 +121,15 @@ class Repeat : public Action {
 // Runs an action again and again until stopped.
 class RepeatForever : public Action {
  public:
-  void stop() override;
   explicit RepeatForever(std::unique_ptr<Action> action) : action_(std::move(action)) {}
-  void start(Node& target) override;
-  float step(float dt) override;
-  bool isDone() const override { return false; }
+  void start(Node& target, double time) override;
+  void advance(double time) override;
+  double nextEventTime() const override;
+  void stop() override;
 
  private:
   std::unique_ptr<Action> action_;
+  double roundStart_ = 0;
 };
 
 // Calls a function.

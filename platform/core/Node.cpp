@@ -99,7 +99,10 @@ bool Node::isVisibleOnScreen() const {
   return true;
 }
 
+void Node::showActionsNow() const { Stage::current().actions().bringUpToDate(*this); }
+
 Transform Node::nodeToParentTransform() const {
+  showActions();
   // Scale about the anchor point, then put the anchor point at the position.
   settleScale();
   const Size size = contentSize();
@@ -140,6 +143,7 @@ TouchListener* Node::addTouchListener(std::unique_ptr<TouchListener> listener) {
 
 void Node::onEnter() {
   running_ = true;
+  if (actionEntries_ != 0) Stage::current().actions().resume(*this);
   // Copy first: an onEnter may add children, which then enter by themselves.
   for (Node* child : children()) {
     if (!child->running_) child->onEnter();
@@ -148,6 +152,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
   running_ = false;
+  if (actionEntries_ != 0) Stage::current().actions().pause(*this);
   for (Node* child : children()) {
     if (child->running_) child->onExit();
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,15 +61,27 @@ class Node {
   int localZOrder() const { return zOrder_; }
 
   // ----- Geometry -----
-  void setPosition(Vec2 position) { position_ = position; }
-  void setPosition(float x, float y) { position_ = {x, y}; }
-  Vec2 position() const { return position_; }
+  void setPosition(Vec2 position) {
+    showActions();
+    position_ = position;
+  }
+  void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+  Vec2 position() const {
+    showActions();
+    return position_;
+  }
   // The anchor as a fraction of the content size: (0, 0) lower-left, (0.5, 0.5) centre.
   void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
   Vec2 anchorPoint() const { return anchor_; }
-  virtual void setContentSize(Size size) { contentSize_ = size; }
+  virtual void setContentSize(Size size) {
+    showActions();
+    contentSize_ = size;
+  }
   // The node's size in its own space; a subclass may measure it only when asked.
-  virtual Size contentSize() const { return contentSize_; }
+  virtual Size contentSize() const {
+    showActions();
+    return contentSize_;
+  }
   // Sets both scales, replacing a deferred scale.
   void setScale(float scale) {
     scalePending_ = false;
@@ -98,8 +111,14 @@ class Node {
   bool isVisible() const { return visible_; }
   // True when this node and all its ancestors are visible.
   bool isVisibleOnScreen() const;
-  void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
-  std::uint8_t opacity() const { return opacity_; }
+  void setOpacity(std::uint8_t opacity) {
+    showActions();
+    opacity_ = opacity;
+  }
+  std::uint8_t opacity() const {
+    showActions();
+    return opacity_;
+  }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& name() const { return name_; }
 
@@ -159,6 +178,11 @@ class Node {
  protected:
   // Takes ownership of a child; containers that hold their children elsewhere override it.
   virtual void attachChild(std::unique_ptr<Node> child, int zOrder);
+  // Brings what running actions show of this node (position, opacity, a
+  // sprite's frame) up to the stage's time: those move only when looked at.
+  void showActions() const {
+    if (actionEntries_ != 0) showActionsNow();
+  }
 
   // Leaves the scale to deferredScale(), taken when the scale is next read or
   // the node drawn: a scale that costs a measurement is made once, however
@@ -168,6 +192,9 @@ class Node {
   virtual float deferredScale() const { return 1; }
 
  private:
+  friend class ActionManager;
+  void showActionsNow() const;
+
   std::unique_ptr<Node> detachChild(Node* child);
   // Takes a deferred scale now; the scale is a cached result, so reading it may make it.
   void settleScale() const {
@@ -189,6 +216,10 @@ class Node {
   std::uint8_t opacity_ = 255;
   bool visible_ = true;
   bool running_ = false;
+  // Kept by the action manager: how many actions run on the node, the first of them, and the frame they were last shown in.
+  std::uint32_t actionEntries_ = 0;
+  std::uint32_t firstAction_ = std::numeric_limits<std::uint32_t>::max();
+  mutable std::uint64_t actionsShownFrame_ = 0;
 };
 
 // Makes a node of type T, runs its initialisation with the given arguments,

@@ -60,6 +60,7 @@ bool Sprite::initWithTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
+  showActions();
   frame_ = frame;
   adoptPictureSize(frame.originalSize / Stage::current().contentScaleFactor());
 }
@@ -72,7 +73,7 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 void Sprite::describe(NodeDescription& description) const {
-  if (frame_) description.frameName = frame_->name;
+  if (frame()) description.frameName = frame_->name;
 }
 
 void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {

@@ -33,12 +33,15 @@ class Sprite : public Node {
   // Shows a loaded sheet frame; false when no sheet has it (logged once a name).
   bool setSpriteFrame(const std::string& frameName);
   // Shows nothing again; the content size stays.
-  void clearPicture() { frame_.reset(); }
+  void clearPicture() {
+    showActions();
+    frame_.reset();
+  }
   // The frame's or file's name, empty for an empty sprite.
-  std::string frameName() const { return frame_ ? frame_->name : std::string(); }
-  bool hasPicture() const { return frame_.has_value(); }
+  std::string frameName() const { return frame().has_value() ? frame_->name : std::string(); }
+  bool hasPicture() const { return frame().has_value(); }
   // The texture the picture lies in, or null for an empty sprite.
-  const std::shared_ptr<Texture>* texture() const { return frame_ ? &frame_->texture : nullptr; }
+  const std::shared_ptr<Texture>* texture() const { return frame().has_value() ? &frame_->texture : nullptr; }
 
   // Tints the picture (white leaves it as drawn).
   void setColor(Color3B color) { color_ = color; }
@@ -49,7 +52,10 @@ class Sprite : public Node {
 
  protected:
   void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;
-  const std::optional<SpriteFrame>& frame() const { return frame_; }
+  const std::optional<SpriteFrame>& frame() const {
+    showActions();
+    return frame_;
+  }
   // Takes the size of a newly shown picture as the content size.
   virtual void adoptPictureSize(Size size) { Node::setContentSize(size); }
 

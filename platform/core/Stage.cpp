@@ -64,6 +64,7 @@ void Stage::stepFrame(float dt) {
 }
 
 void Stage::render(Renderer& renderer) {
+  actions_.bringAllUpToDate();
   if (scene_) scene_->visit(renderer, Transform{}, 255);
 }
 

@@ -259,6 +259,7 @@ Plays Glacimo Factory in a window.
                        the art installed with the program, else assets/ of its source tree)
   --log-touches        log every touch as the game receives it
   --always-draw        draw and show every frame, also when nothing on screen changed
+                       (headless: every frame is drawn though nobody sees it)
   --window-drawing HOW canvas: the game draws into the window's pixels itself, again
                        only where a frame changed; renderer: an SDL renderer (the
                        graphics card's, or the one SDL_RENDER_DRIVER names) draws

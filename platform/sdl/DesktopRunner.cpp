@@ -208,6 +208,8 @@ void DesktopRunner::runHeadless() {
     if (frameStats_) frameStats_->beginFrame();
     awaitReplies();
     advance(stage_->animationInterval());
+    // Nobody sees a headless frame; listed anyway, it looks at every node as a window does.
+    if (options_.alwaysDraw) shownFrame_.update(*stage_);
     if (frameStats_) frameStats_->endFrame(stage_->runningScene());
   }
 }

@@ -208,20 +208,20 @@ using platform::Action;
 TEST_F(ActionTest, AnActionRunsToItsEndOrIsStoppedForGoodAndAStartRevivesNeither) {
   auto move = platform::moveBy(0.5f, {10, 0});
   EXPECT_EQ(move->state(), Action::State::Idle);
-  move->start(*node);
+  move->start(*node, 0);
   EXPECT_EQ(move->state(), Action::State::Running);
-  move->step(0.6f);
+  move->advance(0.6);
   EXPECT_EQ(move->state(), Action::State::Done);
   EXPECT_TRUE(move->isDone());
-  move->start(*node);
+  move->start(*node, 0.6);
   EXPECT_EQ(move->state(), Action::State::Running) << "a finished action may run again";
 
   int calls = 0;
   auto call = platform::callFunc([&calls] { ++calls; });
-  call->start(*node);
+  call->start(*node, 0);
   call->stop();
-  call->start(*node);
-  call->step(kFrame);
+  call->start(*node, 0);
+  call->advance(kFrame);
   EXPECT_EQ(call->state(), Action::State::Stopped);
   EXPECT_FALSE(call->isDone());
   EXPECT_EQ(calls, 0) << "a stopped action never completes";
