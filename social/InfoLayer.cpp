@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Label.h"
 #include "platform/core/Sprite.h"
@@ -58,17 +60,27 @@ std::string sourceText(const platform::KeyValueStore& store, const Row& row) {
   return {};
 }
 
-// A row's figure as the player sees it: counts in whole balls (hundredths dropped), without separators.
-std::string figureText(const platform::KeyValueStore& store, const Row& row) {
-  switch (row.shown) {
-    case Shown::Text:
-      return store.getString(row.key, "");
-    case Shown::Balls:
-      return (readStoredNumber(store, row.key) / 100).toString();
-    case Shown::Count:
-      return std::to_string(store.getInteger(row.key));
+// Whole balls of a count in hundredths written as plain digits, without
+// parsing it: the hundredths dropped, as the number divided by 100 would
+// show. Two figures change at every tick.
+std::optional<std::string> wholeBallsOfDigits(std::string_view hundredths) {
+  if (hundredths.empty() || hundredths.size() > MOST_STORED_DIGITS) return std::nullopt;
+  if (!std::all_of(hundredths.begin(), hundredths.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
   }
-  return {};
+  const std::size_t firstDigit = std::min(hundredths.find_first_not_of('0'), hundredths.size());
+  const std::string_view significant = hundredths.substr(firstDigit);
+  if (significant.size() <= 2) return "0";
+  return std::string(significant.substr(0, significant.size() - 2));
+}
+
+// A row's figure as the player sees it, from its source text: counts in whole
+// balls (hundredths dropped), without separators.
+std::string figureText(const platform::KeyValueStore& store, const Row& row, const std::string& source) {
+  if (row.shown != Shown::Balls) return source;
+  if (auto whole = wholeBallsOfDigits(source)) return std::move(*whole);
+  // Anything else reads as the store's numbers do, damaged text logged once.
+  return (readStoredNumber(store, row.key) / 100).toString();
 }
 
 std::unique_ptr<platform::Label> yellowLabel(const std::string& text) {
@@ -162,7 +174,7 @@ void InfoLayer::refreshFigures() {
   for (std::size_t row = 0; row < kRows.size(); ++row) {
     std::string source = sourceText(store, kRows[row]);
     if (shownSources_[row] == source) continue;
-    valueLabels_[row]->setString(figureText(store, kRows[row]));
+    valueLabels_[row]->setString(figureText(store, kRows[row], source));
     shownSources_[row] = std::move(source);
     rowsUnlaid_ = true;
   }

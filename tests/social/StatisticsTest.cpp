@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{"ThirtyDigitsStayWhole", GameData::KEY_MAX_BALL, false, "123456789012345678901234567890", MostHeld,
                    "1234567890123456789012345678"},
         FigureCase{"DamagedNumberShowsZero", GameData::KEY_AUTO_BALL, false, "12x4", Produced, "0"},
+        FigureCase{"LeadingZerosAreNotShown", GameData::KEY_CLICK_BALL, false, "0012345", Tapped, "123"},
+        FigureCase{"ZerosOnlyAreZero", GameData::KEY_CLICK_BALL, false, "000000", Tapped, "0"},
+        FigureCase{"LongerThanPlayReachesShowsZero", GameData::KEY_DISMISS_BALL, false,
+                   "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                   "00",
+                   Lost, "0"},
         FigureCase{"FaultCount", GameData::KEY_ERROR_COUNT, true, "17", Faults, "17"},
         FigureCase{"RepairCount", GameData::KEY_FIX_COUNT, true, "2147483647", Repairs, "2147483647"}),
     test_support::ByName{});
