@@ -29,25 +29,46 @@ Shelf::Shelf(double tapsPerSecond) : tapsPerSecond_(tapsPerSecond) {
   }
 }
 
-std::vector<Offer> Shelf::offers(const platform::KeyValueStore& store, bool shopOpen) {
+const std::vector<Offer>& Shelf::offers(const platform::KeyValueStore& store, bool shopOpen) {
+  Holdings holdings = holdingsOf(store, shopOpen);
+  if (priced_ != holdings) {
+    offers_ = offersFor(holdings);
+    priced_ = holdings;
+  }
+  return offers_;
+}
+
+Shelf::Holdings Shelf::holdingsOf(const platform::KeyValueStore& store, bool shopOpen) {
+  Holdings holdings;
+  holdings.shopOpen = shopOpen;
+  for (int flavour = 0; flavour < GameData::FLAVOUR_COUNT; ++flavour) {
+    const auto row = static_cast<std::size_t>(flavour);
+    holdings.levels[row] = store.getInteger(GameData::rowLevelKey(flavour));
+    holdings.toolLevels[row] = store.getInteger(GameData::toolLevelKey(flavour));
+  }
+  holdings.tapTools = store.getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
+  return holdings;
+}
+
+std::vector<Offer> Shelf::offersFor(const Holdings& holdings) {
   std::vector<Offer> found;
   for (int flavour = 0; flavour < GameData::FLAVOUR_COUNT; ++flavour) {
     const auto row = static_cast<std::size_t>(flavour);
-    if (flavour > 0 && store.getInteger(GameData::rowLevelKey(flavour - 1)) <= 0) break;
-    const int level = store.getInteger(GameData::rowLevelKey(flavour));
-    const int toolLevel = store.getInteger(GameData::toolLevelKey(flavour));
+    if (flavour > 0 && holdings.levels[row - 1] <= 0) break;
+    const int level = holdings.levels[row];
+    const int toolLevel = holdings.toolLevels[row];
     found.push_back({{Item::Kind::Level, flavour, level + 1},
                      ladders_[row]->priceAt(level),
                      GameData::level_init_birth[row] * BigNumber(level_economy::toolMultiplier(toolLevel)) * kGainScale});
-    if (shopOpen && toolLevel >= 0 && toolLevel < tool_items::FLAVOUR_TIER_COUNT &&
+    if (holdings.shopOpen && toolLevel >= 0 && toolLevel < tool_items::FLAVOUR_TIER_COUNT &&
         level >= tool_items::requiredFlavourLevel(toolLevel)) {
       found.push_back({{Item::Kind::PowerItem, flavour, toolLevel},
                        Economy::flavourItemPrice(flavour, toolLevel),
                        tool_items::flavourTierGain(flavour, level, toolLevel) * kGainScale});
     }
   }
-  const int tapTools = store.getInteger(GameData::toolLevelKey(GameData::TAP_TOOL_GROUP));
-  if (shopOpen && tapTools >= 0 && tapTools < tool_items::TAP_TOOL_COUNT) {
+  const int tapTools = holdings.tapTools;
+  if (holdings.shopOpen && tapTools >= 0 && tapTools < tool_items::TAP_TOOL_COUNT) {
     // Balls a second the next tool adds at this tapping speed, in tenths, x100.
     const auto tapsScaled = static_cast<unsigned long>(std::lround(tapsPerSecond_ * 1000));
     found.push_back({{Item::Kind::TapTool, GameData::TAP_TOOL_GROUP, tapTools},

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "levels/LevelPriceLadder.h"
@@ -18,10 +19,28 @@ class Shelf {
   // Taps a second the player makes, which is what a tap tool is worth.
   explicit Shelf(double tapsPerSecond);
 
-  // The offers the save allows now; power items and tap tools only while the shop can be opened.
-  std::vector<Offer> offers(const platform::KeyValueStore& store, bool shopOpen);
+  // The offers the save allows now; power items and tap tools only while the
+  // shop can be opened. Valid until the next call.
+  const std::vector<Offer>& offers(const platform::KeyValueStore& store, bool shopOpen);
 
  private:
+  // What the offers follow: the levels and tools bought, and whether the shop can be opened.
+  struct Holdings {
+    std::array<int, GameData::FLAVOUR_COUNT> levels{};
+    std::array<int, GameData::FLAVOUR_COUNT> toolLevels{};
+    int tapTools = 0;
+    bool shopOpen = false;
+
+    bool operator==(const Holdings&) const = default;
+  };
+
+  static Holdings holdingsOf(const platform::KeyValueStore& store, bool shopOpen);
+  // Prices every offer of holdings.
+  std::vector<Offer> offersFor(const Holdings& holdings);
+
   double tapsPerSecond_;
+  // The offers last priced, kept while the holdings stay: the player looks every game second.
+  std::optional<Holdings> priced_;
+  std::vector<Offer> offers_;
   std::array<std::unique_ptr<LevelPriceLadder>, GameData::FLAVOUR_COUNT> ladders_;
 };

@@ -1,6 +1,8 @@
 #include "state/GameData.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 
 using platform::BigNumber;
 
@@ -12,11 +14,28 @@ std::string fillIndex(const char* format, int index) {
   return key.data();
 }
 
+// The format filled with each index from 0 to Count - 1.
+template <std::size_t Count>
+std::array<std::string, Count> filledKeys(const char* format) {
+  std::array<std::string, Count> keys;
+  for (std::size_t index = 0; index < Count; ++index) keys[index] = fillIndex(format, static_cast<int>(index));
+  return keys;
+}
+
 }  // namespace
 
-std::string GameData::rowLevelKey(int flavour) { return fillIndex(KEY_ROW_LEVEL, flavour); }
+std::string GameData::rowLevelKey(int flavour) {
+  // Made once: the screens, the tick and the pacing tool look levels up every frame.
+  static const auto keys = filledKeys<FLAVOUR_COUNT>(KEY_ROW_LEVEL);
+  return flavour >= 0 && flavour < FLAVOUR_COUNT ? keys[static_cast<std::size_t>(flavour)]
+                                                 : fillIndex(KEY_ROW_LEVEL, flavour);
+}
 
-std::string GameData::toolLevelKey(int group) { return fillIndex(KEY_TOOL_LEVEL, group); }
+std::string GameData::toolLevelKey(int group) {
+  static const auto keys = filledKeys<TAP_TOOL_GROUP + 1>(KEY_TOOL_LEVEL);
+  return group >= 0 && group <= TAP_TOOL_GROUP ? keys[static_cast<std::size_t>(group)]
+                                               : fillIndex(KEY_TOOL_LEVEL, group);
+}
 
 platform::SaveSchema GameData::savedEntries() {
   using platform::StoredKind;
