@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -19,22 +20,15 @@ namespace platform {
 
 namespace {
 
-// Pictures without any transparent pixel are copied without blending, which
-// the software renderer does several times faster.
-bool isOpaque(const PixelData& pixels) {
-  for (std::size_t alpha = 3; alpha < pixels.rgba.size(); alpha += 4) {
+// Whether no pixel of rows [first, end) lets anything through. Pictures
+// without any transparent pixel are copied without blending, which the
+// software renderer does several times faster.
+bool rowsOpaque(const PixelData& pixels, int first, int end) {
+  const std::size_t stop = static_cast<std::size_t>(end) * pixels.width * 4;
+  for (std::size_t alpha = static_cast<std::size_t>(first) * pixels.width * 4 + 3; alpha < stop; alpha += 4) {
     if (pixels.rgba[alpha] != 255) return false;
   }
   return true;
-}
-
-SDL_Texture* uploadPixels(SDL_Renderer* renderer, const PixelData& pixels) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.width * 4);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
 }
 
 // The region's area as the texture stores it: width and height swapped when turned.
@@ -87,9 +81,25 @@ SdlRenderer::SdlRenderer(SharedRenderer canvasRenderer, CanvasFrame& frame, cons
 
 SDL_FRect SdlRenderer::toPixels(const Rect& worldRect) const { return outputPixels(view_, outputScale_, worldRect); }
 
-void SdlRenderer::uploadAhead(const Texture& texture) {
-  if (software_) return;
-  sdlTextureOf(uploaded(texture), texture);
+void SdlRenderer::uploadAhead(const Texture& texture) { uploadAhead(texture, std::numeric_limits<int>::max()); }
+
+int SdlRenderer::uploadAhead(const Texture& texture, int rows) {
+  if (software_) return 0;
+  if (rows <= 0) return rowsToUpload(texture);
+  TextureUpload& upload = uploaded(texture);
+  uploadRows(upload, texture, rows);
+  return rowsToUpload(upload, texture);
+}
+
+int SdlRenderer::rowsToUpload(const Texture& texture) const {
+  if (software_) return 0;
+  const TextureUpload* upload = uploadFor(texture);
+  return upload ? rowsToUpload(*upload, texture) : texture.pixelHeight();
+}
+
+int SdlRenderer::rowsToUpload(const TextureUpload& upload, const Texture& texture) {
+  if (!upload.texture) return texture.pixelHeight();
+  return upload.uploading ? upload.uploading->height - upload.rowsUploaded : 0;
 }
 
 bool SdlRenderer::prepareCopy(const TextureRegion& region, const Rect& worldRect) {
@@ -144,18 +154,41 @@ TextureUpload& SdlRenderer::uploaded(const Texture& texture) {
 }
 
 SDL_Texture* SdlRenderer::sdlTextureOf(TextureUpload& upload, const Texture& texture) {
-  if (upload.texture) return upload.texture->get();
-  if (!texture.pixels()) return nullptr;
-  SDL_Texture* made = uploadPixels(renderer_.get(), *texture.pixels());
-  if (!made) {
-    log("cannot upload picture %s: %s", texture.name().c_str(), SDL_GetError());
-    return nullptr;
+  return uploadRows(upload, texture, std::numeric_limits<int>::max()) ? upload.texture->get() : nullptr;
+}
+
+bool SdlRenderer::uploadRows(TextureUpload& upload, const Texture& texture, int rows) {
+  if (!upload.texture) {
+    if (!texture.pixels()) return false;
+    const PixelData& pixels = *texture.pixels();
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+    if (!made) {
+      log("cannot upload picture %s: %s", texture.name().c_str(), SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    upload.texture.emplace(renderer_, made);
+    upload.uploading = texture.pixels();
+    upload.rowsUploaded = 0;
+    upload.opaque = true;
   }
-  upload.texture.emplace(renderer_, made);
-  upload.opaque = isOpaque(*texture.pixels());
+  if (!upload.uploading) return true;
+  const PixelData& pixels = *upload.uploading;
+  const int first = upload.rowsUploaded;
+  const int end = pixels.height - first > rows ? first + rows : pixels.height;
+  if (end > first) {
+    const SDL_Rect band{0, first, pixels.width, end - first};
+    SDL_UpdateTexture(upload.texture->get(), &band, pixels.rgba.data() + static_cast<std::size_t>(first) * pixels.width * 4,
+                      pixels.width * 4);
+    upload.opaque = upload.opaque && rowsOpaque(pixels, first, end);
+    upload.rowsUploaded = end;
+  }
+  if (end < pixels.height) return true;
+  upload.uploading.reset();
   // A graphics card's upload is drawn at every size, so it is the one copy of the picture kept.
   if (!software_) texture.releasePixels();
-  return made;
+  return true;
 }
 
 bool SdlRenderer::makeMissingCopies() {

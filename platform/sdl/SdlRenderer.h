@@ -68,6 +68,13 @@ class SdlRenderer : public Renderer {
   // Lets go of texture's decoded pixels, as a frame does once the copies of
   // all its areas are made, unless a canvas blits it whole or it was let go once already.
   void letGoOfCopiedPixels(const Texture& texture);
+  // Uploads up to rows more of the picture's rows, top first, decoding it
+  // first unless it is (nothing when rows is 0); a draw before the last row
+  // uploads the rest. The rows left to upload afterwards: 0 once all are (or
+  // on SDL's software renderer).
+  int uploadAhead(const Texture& texture, int rows);
+  // The rows of texture left to upload here: all of them before its upload starts, 0 once it is whole.
+  int rowsToUpload(const Texture& texture) const;
   // The upload of texture to this renderer, or null before its first draw here.
   SDL_Texture* uploadOf(const Texture& texture) const;
   // How many scaled copies of texture this renderer keeps.
@@ -79,8 +86,13 @@ class SdlRenderer : public Renderer {
   // and noted as drawn in this frame.
   TextureUpload& uploaded(const Texture& texture);
   TextureUpload* uploadFor(const Texture& texture) const;
-  // The SDL texture of upload, made now when missing; null when SDL refused it.
+  // The SDL texture of upload, made and uploaded whole now when it is not; null when SDL refused it.
   SDL_Texture* sdlTextureOf(TextureUpload& upload, const Texture& texture);
+  // Makes upload's SDL texture unless it exists and uploads up to rows more
+  // of the picture's rows into it; false when there is no texture (nothing
+  // decoded, or SDL refused it).
+  bool uploadRows(TextureUpload& upload, const Texture& texture, int rows);
+  static int rowsToUpload(const TextureUpload& upload, const Texture& texture);
   // Whether the region is drawn over pixels from a copy at that size: when
   // scaled or turned, and on a canvas when a part of the picture at its own size.
   bool drawsFromCopy(const TextureRegion& region, const SDL_Rect& pixels) const;

@@ -18,9 +18,12 @@ struct PixelData;
 struct TextureUpload {
   std::weak_ptr<SDL_Renderer> owner;
   std::shared_ptr<const PixelData> pixels;
-  // Whether no pixel lets anything through; known once SDL draws the whole picture.
+  // Whether no pixel lets anything through; known once the whole picture is uploaded.
   bool opaque = false;
   std::optional<RendererTexture> texture;
+  // While the texture is uploaded a band of rows at a time: its pixels, and the rows uploaded so far.
+  std::shared_ptr<const PixelData> uploading;
+  int rowsUploaded = 0;
   std::optional<PictureSpans> spans;
   ScaledCopies scaled;
   // The decoded pixels were let go once its copies were made; a picture that

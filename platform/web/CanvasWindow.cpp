@@ -49,4 +49,9 @@ void CanvasWindow::present(const View& view, const ShownFrame& frame) {
   pictures_.endFrame();
 }
 
+int CanvasWindow::uploadAhead(const View& view, const Texture& texture, int rows) {
+  if (!renderer_) return 0;
+  return SdlRenderer(renderer_, view, 1, &pictures_).uploadAhead(texture, rows);
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 namespace platform {
 
 class ShownFrame;
+class Texture;
 class View;
 
 // The page's canvas as the game's window: an SDL window whose canvas holds
@@ -23,6 +24,8 @@ class CanvasWindow {
   void resize(Size frame);
   // Clears the canvas and draws the frame on screen through the view.
   void present(const View& view, const ShownFrame& frame);
+  // Uploads up to rows more rows of texture ahead of its first draw through view (see SdlRenderer::uploadAhead); the rows left.
+  int uploadAhead(const View& view, const Texture& texture, int rows);
 
  private:
   WindowPtr window_;

@@ -1,15 +1,18 @@
 // What the page asks of the running game: the save's value of a key and the
 // running scene, which the browser tests read instead of pixels, where a
-// design point lies on the canvas, where they tap, and the frames' counts and
-// times, which the benchmark reads.
+// design point lies on the canvas, where they tap, the frames' counts and
+// times, which the benchmark reads, and the game's own decoding of a picture.
 #include <emscripten.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Scene.h"
 #include "platform/core/Stage.h"
 #include "platform/core/View.h"
 #include "platform/sdl/SceneDump.h"
+#include "platform/sdl/SdlTextureLoader.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/web/IndexedDbStore.h"
 #include "platform/web/WebRunner.h"
@@ -75,5 +78,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_frame_times(int clear) {
   const std::string text = std::to_string(times.count()) + " " + std::to_string(times.percentile(0.5) * 1000) + " " +
                            std::to_string(times.percentile(0.99) * 1000) + " " + std::to_string(times.worst() * 1000);
   if (clear) times = {};
+  return answer(text);
+}
+
+// The game's own decoding of the picture file at path, as "WIDTHxHEIGHT:checksum" (FNV-1a of its RGBA,
+// in hexadecimal), which the browser tests compare with the picture worker's; "failed" when it decodes nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_picture_checksum(const char* path) {
+  platform::SdlTextureLoader loader;
+  const auto texture = path ? loader.loadFile(path) : nullptr;
+  const auto pixels = texture ? texture->pixels() : nullptr;
+  if (!pixels) return answer("failed");
+  std::uint32_t hash = 0x811c9dc5;
+  for (const std::uint8_t byte : pixels->rgba) hash = (hash ^ byte) * 0x01000193;
+  char text[64];
+  std::snprintf(text, sizeof text, "%dx%d:%x", pixels->width, pixels->height, hash);
   return answer(text);
 }

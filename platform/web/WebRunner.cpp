@@ -19,6 +19,7 @@
 #include "platform/web/CanvasWindow.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/IndexedDbStore.h"
+#include "platform/web/PicturePreparation.h"
 #include "platform/web/WebFacebookShare.h"
 #include "platform/web/WebHost.h"
 #include "platform/web/WebMessageBox.h"
@@ -31,6 +32,8 @@ namespace {
 // A frame that took longer than this (a stall, a tab brought back) counts as this long.
 constexpr double kLongestFrame = 0.25;
 constexpr const char* kGameName = "Glacimo Factory";
+// The longest a frame waits for its pictures (ms); then its draw decodes and uploads what is missing.
+constexpr double kLongestHold = 1500;
 
 WebRunner* current = nullptr;
 
@@ -46,6 +49,7 @@ EM_JS(int, glacimoFrameHeight, (), { return GlacimoPage.frame().height; });
 // False when the browser refused the new tab (a pop-up blocker).
 EM_JS(bool, glacimoOpenLink, (const char* url), { return GlacimoPage.openLink(UTF8ToString(url)); });
 EM_JS(void, glacimoGameStarted, (), { GlacimoPage.gameStarted(); });
+EM_JS(void, glacimoFirstFrameDrawn, (), { GlacimoPage.firstFrameDrawn(); });
 EM_JS(void, glacimoFlushStore, (), { GlacimoPage.store.flush(); });
 
 }  // namespace
@@ -58,6 +62,7 @@ WebRunner::~WebRunner() {
   emscripten_cancel_main_loop();
   // The scene may still play or stop sounds and touch the store while it goes.
   stage_.reset();
+  preparation_.reset();
   application_.reset();
   textShaper_.reset();
 }
@@ -103,6 +108,9 @@ bool WebRunner::launch(std::unique_ptr<Application> application, const std::stri
                                                                 .clock = &clock_,
                                                                 .random = &random_});
 
+  preparation_ = std::make_unique<PicturePreparation>(pictureDecoder_, [this](const Texture& texture, int rows) {
+    return stage_->view() ? window_->uploadAhead(*stage_->view(), texture, rows) : 0;
+  });
   stage_ = std::make_unique<Stage>(textureLoader_, *textShaper_);
   stage_->resources().setRoot(artRoot);
   const Size frame = frame_;
@@ -132,12 +140,32 @@ void WebRunner::frame() {
   if (background_) return;
   ++framesRun_;
   if (stage_->isAnimating()) stage_->stepFrame(static_cast<float>(dt));
-  if (stage_->view() && shownFrame_.update(*stage_)) {
-    window_->present(*stage_->view(), shownFrame_);
-    ++framesDrawn_;
-    if (firstProductionFrame_ == 0 && showsProduction(*stage_)) firstProductionFrame_ = emscripten_get_now();
+  if (stage_->view()) {
+    const bool changed = shownFrame_.update(*stage_);
+    const bool ready = preparation_->step(shownFrame_, *stage_);
+    if (changed) presentWhenReady(ready);
   }
   frameTimes_.add(emscripten_get_now() / 1000 - now);
+}
+
+void WebRunner::presentWhenReady(bool ready) {
+  const double now = emscripten_get_now();
+  if (!ready) {
+    if (heldSince_ == 0) heldSince_ = now;
+    if (now - heldSince_ < kLongestHold) {
+      // Listed anew next frame, whether or not it changes meanwhile.
+      shownFrame_.invalidate();
+      return;
+    }
+  }
+  heldSince_ = 0;
+  window_->present(*stage_->view(), shownFrame_);
+  ++framesDrawn_;
+  if (!anyFrameDrawn_) {
+    anyFrameDrawn_ = true;
+    glacimoFirstFrameDrawn();
+  }
+  if (firstProductionFrame_ == 0 && showsProduction(*stage_)) firstProductionFrame_ = emscripten_get_now();
 }
 
 void WebRunner::followPage() {

@@ -12,6 +12,7 @@
 #include "platform/services/SaveSchema.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/services/SystemClock.h"
+#include "platform/web/WebPictureDecoder.h"
 
 union SDL_Event;
 
@@ -24,6 +25,7 @@ class CanvasWindow;
 class FetchHttpClient;
 class IndexedDbStore;
 class InstalledServices;
+class PicturePreparation;
 class Stage;
 class TtfTextShaper;
 class WebFacebookShare;
@@ -38,7 +40,10 @@ class WebShare;
 // shown again brings it back, as minimising does on the desktop. The frame
 // is the page's size in device pixels and follows it when it changes; the
 // art folder stays the one fetched at the start. A frame is drawn only when
-// it shows something new.
+// it shows something new, and once its pictures are decoded and uploaded,
+// which the frames before it do a little at a time (PicturePreparation):
+// until then the canvas keeps the frame before it (at the start, the page's
+// loading screen stays).
 class WebRunner {
  public:
   // siteUrl is the game's site, which shares link to; schema the game's saved entries.
@@ -77,6 +82,8 @@ class WebRunner {
   void handleEvent(const SDL_Event& event);
   // Lays the game out anew when the page's size changed (a turned phone, a resized window).
   void followPage();
+  // Draws the frame just listed, unless its pictures are not ready yet and it has not waited too long for them.
+  void presentWhenReady(bool ready);
 
   std::string siteUrl_;
   SaveSchema schema_;
@@ -104,6 +111,11 @@ class WebRunner {
 
   // What the canvas shows: a frame that shows nothing new is not drawn again.
   ShownFrame shownFrame_;
+  WebPictureDecoder pictureDecoder_;
+  std::unique_ptr<PicturePreparation> preparation_;
+  // When (performance.now(), ms) the frame waiting for its pictures was first ready to be drawn; 0 when none waits.
+  double heldSince_ = 0;
+  bool anyFrameDrawn_ = false;
   FrameTimeHistogram frameTimes_;
   double lastFrameTime_ = 0;
   double firstProductionFrame_ = 0;

@@ -151,6 +151,8 @@ def main():
     site_sources = sorted(p for p in site.iterdir() if p.name != "sw.js")
     version = build_version(out, versioned + art_packs + ["sound.pack"]) + hashlib.sha256(
         b"".join(p.read_bytes() for p in site_sources)).hexdigest()[:4]
+    # The page's picture worker, fetched by the page like the build's files (the version covers it as a page file).
+    versioned.append("pictures.js")
     for path in site_sources:
         text = path.read_text(encoding="utf-8")
         text = text.replace("@LOADING_WIDTH@", str(loading_size[0])).replace("@LOADING_HEIGHT@", str(loading_size[1]))

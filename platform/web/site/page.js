@@ -226,6 +226,77 @@ const GlacimoPage = (() => {
     },
   };
 
+  // Picture files decoded by the picture worker (pictures.js) while the game runs on; see WebPictureDecoder.
+  const pictures = {
+    worker: null,
+    next: 1,
+    // Request id -> path, while the worker decodes it.
+    decoding: new Map(),
+    // Path -> {state: 1 decoding, 2 decoded (width, height, rgba), 3 failed}.
+    states: new Map(),
+    // The paths whose pixels the game took from the worker (for the tests).
+    taken: [],
+
+    startWorker() {
+      try {
+        this.worker = new Worker(versioned('pictures.js'));
+      } catch (error) {
+        logOnce('picture-worker', 'no picture worker; the game decodes its pictures itself:', error);
+        return false;
+      }
+      this.worker.onmessage = (event) => {
+        const { id, failed, width, height, rgba } = event.data;
+        const path = this.decoding.get(id);
+        if (path === undefined) return;
+        this.decoding.delete(id);
+        this.states.set(path, failed ? { state: 3 } : { state: 2, width, height, rgba: new Uint8Array(rgba.buffer) });
+      };
+      this.worker.onerror = (event) => {
+        logOnce('picture-worker', 'the picture worker stopped; the game decodes its pictures itself:', event.message);
+        for (const path of this.decoding.values()) this.states.set(path, { state: 3 });
+        this.decoding.clear();
+      };
+      return true;
+    },
+
+    request(path) {
+      if (this.states.has(path)) return;
+      let bytes;
+      try {
+        bytes = Module.FS.readFile(path);
+      } catch (error) {
+        this.states.set(path, { state: 3 });
+        return;
+      }
+      if (!this.worker && !this.startWorker()) {
+        this.states.set(path, { state: 3 });
+        return;
+      }
+      const id = this.next++;
+      this.decoding.set(id, path);
+      this.states.set(path, { state: 1 });
+      this.worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
+    },
+
+    state(path) {
+      const known = this.states.get(path);
+      return known ? known.state : 0;
+    },
+
+    size(path) {
+      const known = this.states.get(path);
+      return known && known.state === 2 ? { width: known.width, height: known.height } : { width: 0, height: 0 };
+    },
+
+    take(path, pointer) {
+      const known = this.states.get(path);
+      if (!known || known.state !== 2) return;
+      Module.HEAPU8.set(known.rgba, pointer);
+      this.states.delete(path);
+      this.taken.push(path);
+    },
+  };
+
   function packFiles(buffer) {
     const view = new DataView(buffer);
     const headerSize = view.getUint32(0, true);
@@ -336,6 +407,7 @@ const GlacimoPage = (() => {
   const page = {
     store,
     http,
+    pictures,
 
     // The frame the game lays out on: the page's size in device pixels, asked again every frame, so the game
     // follows a turned phone or a resized window.
@@ -365,8 +437,12 @@ const GlacimoPage = (() => {
 
     gameStarted() {
       gameRunning = true;
-      document.body.classList.add('playing');
       if (document.visibilityState === 'hidden') Module._glacimo_page_visibility(1);
+    },
+
+    // The loading screen stays until the canvas shows the game's first frame.
+    firstFrameDrawn() {
+      document.body.classList.add('playing');
     },
 
     startFailed(why) {
@@ -438,6 +514,36 @@ const GlacimoPage = (() => {
     frameTimes: (clear) => {
       const [count, p50, p99, worst] = Module.ccall('glacimo_frame_times', 'string', ['number'], [clear ? 1 : 0]).split(' ').map(Number);
       return { count, p50, p99, worst };
+    },
+    // The picture files whose pixels the game took from the picture worker.
+    picturesDecodedOffThread: () => [...pictures.taken],
+    // Every PNG file under folder, decoded by a picture worker of its own and by the game itself:
+    // [{file, worker, game}], each decoding as "WIDTHxHEIGHT:checksum" (worker "failed" when it left the file to the game).
+    compareWorkerDecoding: async (folder) => {
+      const checksum = (width, height, rgba) => {
+        let hash = 0x811c9dc5;
+        for (let i = 0; i < rgba.length; i += 1) hash = Math.imul(hash ^ rgba[i], 0x01000193) >>> 0;
+        return width + 'x' + height + ':' + hash.toString(16);
+      };
+      const worker = new Worker(versioned('pictures.js'));
+      const decoded = (id, bytes) => new Promise((resolve) => {
+        worker.addEventListener('message', function answer(event) {
+          if (event.data.id !== id) return;
+          worker.removeEventListener('message', answer);
+          resolve(event.data);
+        });
+        worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
+      });
+      const files = Module.FS.readdir(folder).filter((name) => name.endsWith('.png'));
+      const compared = [];
+      for (const [id, name] of files.entries()) {
+        const file = folder + '/' + name;
+        const answer = await decoded(id, Module.FS.readFile(file));
+        compared.push({ file, worker: answer.failed ? 'failed' : checksum(answer.width, answer.height, new Uint8Array(answer.rgba.buffer)),
+                        game: Module.ccall('glacimo_picture_checksum', 'string', ['string'], [file]) });
+      }
+      worker.terminate();
+      return compared;
     },
     // The page point (CSS pixels) of a design point.
     designToPage: (x, y) => {
