@@ -104,8 +104,14 @@ void ActionManager::retire(std::uint32_t slot) {
   std::uint32_t* link = &target.firstAction_;
   while (*link != slot) link = &entries_[*link].nextOfNode;
   *link = entry.nextOfNode;
-  if (target.actionEntries_ == 0) moved_.erase(&target);
   entry.target = nullptr;
+  if (target.actionEntries_ == 0) {
+    moved_.erase(&target);
+  } else if (target.actionEntries_ == 1) {
+    // Alone again (a ball's step that started the next one from its last call): no longer stepped every frame.
+    Entry& other = entries_[target.firstAction_];
+    if (!other.paused && !other.pending && !other.advancing) schedule(target.firstAction_);
+  }
 }
 
 void ActionManager::advance(Entry& entry, double time) {
