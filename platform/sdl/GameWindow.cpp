@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/Scene.h"
 #include "platform/core/ShownFrame.h"
 #include "platform/core/View.h"
+#include "platform/sdl/CopyPreparation.h"
 #include "platform/sdl/FramePlacement.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/Log.h"
@@ -88,13 +90,8 @@ void GameWindow::show(const std::string& title) {
 bool GameWindow::present(const View& view, const ShownFrame& frame, bool whole) {
   if (canvas_) return presentCanvas(view, frame, whole);
   if (!renderer_) return false;
-  // In the renderer's pixels, which outnumber the window's units on a high-density screen.
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const Size frameSize = view.frameSize();
-  const FramePlacement placed =
-      FramePlacement::of(frameSize, {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+  const FramePlacement placed = rendererPlacement(view);
   const SDL_Rect shown{static_cast<int>(std::lround(placed.offset.x)), static_cast<int>(std::lround(placed.offset.y)),
                        static_cast<int>(std::lround(frameSize.width * placed.scale)),
                        static_cast<int>(std::lround(frameSize.height * placed.scale))};
@@ -145,7 +142,19 @@ void GameWindow::prepare(const View& view, Scene& scene, const Texture& texture)
     return;
   }
   if (!renderer_) return;
-  SdlRenderer(renderer_, view, 1, &pictures_).uploadAhead(texture);
+  SdlRenderer renderer(renderer_, view, rendererPlacement(view).scale, &pictures_);
+  // SDL's software renderer draws pictures from copies at the sizes drawn, a graphics card from its upload.
+  CopyPreparation copies(renderer, texture);
+  scene.visit(copies, Transform{}, 255);
+  renderer.uploadAhead(texture);
+}
+
+FramePlacement GameWindow::rendererPlacement(const View& view) const {
+  // In the renderer's pixels, which outnumber the window's units on a high-density screen.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  return FramePlacement::of(view.frameSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
 }
 
 Size GameWindow::frameOfItsShape() const { return size() / zoom_; }

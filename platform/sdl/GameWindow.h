@@ -6,6 +6,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/sdl/DrawnPictures.h"
+#include "platform/sdl/FramePlacement.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/WindowCanvas.h"
 
@@ -54,6 +55,8 @@ class GameWindow {
 
  private:
   bool presentCanvas(const View& view, const ShownFrame& frame, bool whole);
+  // Where the renderer shows the frame in its output.
+  FramePlacement rendererPlacement(const View& view) const;
 
   WindowPtr window_;
   // The window's drawing: one of them.

@@ -4,37 +4,12 @@
 
 #include "platform/core/Stage.h"
 #include "platform/core/Texture.h"
+#include "platform/sdl/CopyPreparation.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SurfacePng.h"
 #include "platform/services/Log.h"
 
 namespace platform {
-
-namespace {
-
-// The draws of one picture, handed to a renderer that makes their copies and draws nothing.
-class CopyPreparation final : public Renderer {
- public:
-  CopyPreparation(SdlRenderer& renderer, const Texture& texture) : renderer_(renderer), texture_(texture) {}
-
-  void drawRegion(const TextureRegion& region, const Rect& worldRect, Color4B tint) override {
-    if (region.texture != &texture_ || tint.a == 0) return;
-    drawnWhole_ = !renderer_.prepareCopy(region, worldRect) || drawnWhole_;
-  }
-  void fillRect(const Rect&, Color4B) override {}
-  void pushClip(const Rect&) override {}
-  void popClip() override {}
-
-  // Whether a draw needs the whole picture rather than a copy.
-  bool drawnWhole() const { return drawnWhole_; }
-
- private:
-  SdlRenderer& renderer_;
-  const Texture& texture_;
-  bool drawnWhole_ = false;
-};
-
-}  // namespace
 
 SoftwareCanvas::SoftwareCanvas(int width, int height, int workers)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "DrawingFixture.h"
+#include "platform/sdl/CopyPreparation.h"
 #include "platform/sdl/ScaledCopies.h"
 #include "platform/sdl/ScaledPicture.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -38,6 +39,22 @@ class ScaledDrawing : public DrawingFixture {
     }
   }
 };
+
+TEST_F(ScaledDrawing, ACopyMadeAheadIsTheOneItsDrawUses) {
+  auto picture = paint(7, 5, gradient);
+  const TextureRegion whole{picture.get(), {{0, 0}, {7, 5}}, false};
+  const Rect box{{3.6f, 4.3f}, {27.7f, 21.2f}};
+  SdlRenderer renderer(canvas_->renderer(), *stage_->view());
+  CopyPreparation copies(renderer, *picture);
+  copies.drawRegion(whole, box, {255, 255, 255, 255});
+  EXPECT_FALSE(copies.drawnWhole());
+  EXPECT_EQ(renderer.scaledCopiesOf(*picture), 1u) << "made ahead";
+  renderer.drawRegion(whole, box, {255, 255, 255, 255});
+  EXPECT_EQ(renderer.scaledCopiesOf(*picture), 1u) << "the draw found it";
+  copies.drawRegion(whole, {{2, 2}, {7, 5}}, {255, 255, 255, 255});
+  EXPECT_TRUE(copies.drawnWhole()) << "at its own size the picture is drawn whole";
+  EXPECT_EQ(renderer.scaledCopiesOf(*picture), 1u);
+}
 
 TEST_F(ScaledDrawing, MatchesSdlsOwnScaledCopy) {
   auto picture = paint(7, 5, gradient);
