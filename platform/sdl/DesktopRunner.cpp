@@ -217,6 +217,7 @@ void DesktopRunner::runHeadless() {
 void DesktopRunner::awaitReplies() {
   // Frames run far faster than real time here, so a reply would otherwise
   // land at a run time that depends on the machine; the request limit bounds the wait.
+  if (http_->outstanding() == 0) return;
   const auto deadline = std::chrono::steady_clock::now() + HttpLimits{}.whole + std::chrono::seconds(1);
   while (http_->outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

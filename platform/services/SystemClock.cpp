@@ -7,6 +7,12 @@
 namespace platform {
 
 std::int64_t SystemClock::unixSeconds() const {
+#ifdef CLOCK_REALTIME_COARSE
+  // Whole seconds, asked every frame (the share boost): the clock the kernel
+  // keeps at its last tick answers them without reading the hardware's.
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0) return now.tv_sec;
+#endif
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
