@@ -18,8 +18,12 @@ class Ticker : public platform::Node {
 };
 
 // One frame of a full ball pool: 150 sprites each wandering back and forth
-// with a move sequence, plus one per-frame update.
+// with a move sequence, plus one per-frame update. With the argument 1 the
+// frame is looked at, as a window does before it lists the frame's draws, so
+// every sprite is moved; with 0 nobody looks (headless), so only the moves
+// that end in the frame are stepped.
 void BM_FrameOf150MovingSprites(benchmark::State& state) {
+  const bool shown = state.range(0) == 1;
   platform::TestApp app({720, 1280});
   app.stage().view()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::NoBorder);
   auto scene = platform::Scene::create();
@@ -37,9 +41,12 @@ void BM_FrameOf150MovingSprites(benchmark::State& state) {
   ticker->scheduleUpdate();
   app.stage().runWithScene(std::move(scene));
 
-  for (auto _ : state) app.stage().stepFrame(1.0f / 60);
+  for (auto _ : state) {
+    app.stage().stepFrame(1.0f / 60);
+    if (shown) app.stage().actions().bringAllUpToDate();
+  }
   benchmark::DoNotOptimize(ticker->elapsed);
 }
-BENCHMARK(BM_FrameOf150MovingSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf150MovingSprites)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,7 +47,6 @@ Action* ActionManager::add(Node& target, std::unique_ptr<Action> action) {
   }
   ++live_;
   ++target.actionEntries_;
-  moved_.insert(&target);
   std::uint32_t* link = &target.firstAction_;
   while (*link != kNoEntry) link = &entries_[*link].nextOfNode;
   *link = slot;
@@ -105,9 +104,7 @@ void ActionManager::retire(std::uint32_t slot) {
   while (*link != slot) link = &entries_[*link].nextOfNode;
   *link = entry.nextOfNode;
   entry.target = nullptr;
-  if (target.actionEntries_ == 0) {
-    moved_.erase(&target);
-  } else if (target.actionEntries_ == 1) {
+  if (target.actionEntries_ == 1) {
     // Alone again (a ball's step that started the next one from its last call): no longer stepped every frame.
     Entry& other = entries_[target.firstAction_];
     if (!other.paused && !other.pending && !other.advancing) schedule(target.firstAction_);
@@ -139,9 +136,11 @@ void ActionManager::bringUpToDate(const Node& target) {
 }
 
 void ActionManager::bringAllUpToDate() {
-  // A copy: showing a node may end its last action.
-  const std::vector<const Node*> moved(moved_.begin(), moved_.end());
-  for (const Node* node : moved) bringUpToDate(*node);
+  // Indexed: showing a node only moves it, so no slot comes or goes meanwhile.
+  for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
+    const Entry& entry = entries_[slot];
+    if (!entry.retired && entry.target) bringUpToDate(*entry.target);
+  }
 }
 
 void ActionManager::pause(const Node& target) {

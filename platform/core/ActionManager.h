@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 #include <queue>
-#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -99,8 +98,6 @@ class ActionManager {
   std::priority_queue<DueTime, std::vector<DueTime>, std::greater<>> due_;
   std::vector<std::uint32_t> dead_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> batch_;
-  // Nodes with actions, for bringing them all up to date.
-  std::unordered_set<const Node*> moved_;
   double now_ = 0;
   double previous_ = 0;
   std::uint64_t nextOrder_ = 0;
