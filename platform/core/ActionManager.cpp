@@ -199,15 +199,21 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::sweep() {
-  for (const std::uint32_t slot : dead_) {
-    Entry& entry = entries_[slot];
-    // The generation goes on, so the queue's old calls never match the slot's next entry.
-    const std::uint32_t generation = entry.generation + 1;
-    entry = Entry{};
-    entry.generation = generation;
-    freeSlots_.push_back(slot);
+  while (!dead_.empty()) {
+    std::vector<std::uint32_t> dead;
+    dead.swap(dead_);
+    for (const std::uint32_t slot : dead) {
+      Entry& entry = entries_[slot];
+      std::unique_ptr<Action> gone = std::move(entry.action);
+      // The generation goes on, so the queue's old calls never match the slot's next entry.
+      const std::uint32_t generation = entry.generation + 1;
+      entry = Entry{};
+      entry.generation = generation;
+      freeSlots_.push_back(slot);
+      // Last: its functions may hold nodes, whose actions then end too.
+      gone.reset();
+    }
   }
-  dead_.clear();
 }
 
 }  // namespace platform

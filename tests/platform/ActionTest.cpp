@@ -188,6 +188,23 @@ TEST_F(ActionTest, ZeroDurationMoveHappensOnTheNextFrame) {
   EXPECT_EQ(node->position(), (Vec2{70, 200}));
 }
 
+TEST_F(ActionTest, ANodeHeldOnlyByAFinishedActionGoesWithItAndEndsItsOwnActions) {
+  bool destroyed = false;
+  auto held = std::make_shared<std::unique_ptr<Node>>(std::make_unique<Probe>(destroyed));
+  // Enough actions that the list of ended ones grows while it is being cleared.
+  for (int i = 0; i < 40; ++i) (*held)->runAction(moveBy(1.0f + static_cast<float>(i), {1, 0}));
+  node->runAction(sequence(delayTime(0.1f), callFunc([held] {})));
+  held.reset();
+  ASSERT_EQ(app.stage().actions().count(), 41u);
+
+  steps(7);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(app.stage().actions().count(), 0u);
+  node->runAction(moveBy(0.5f, {10, 0}));
+  steps(30);
+  EXPECT_FLOAT_EQ(node->position().x, kStart.x + 10) << "the slots freed meanwhile serve new actions";
+}
+
 TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffTheStage) {
   auto loose = Node::create();
   loose->runAction(moveTo(1.0f, {50, 0}));
