@@ -194,7 +194,9 @@ TEST_F(GameAgainstServer, AnIdentityTheServerNoLongerKnowsIsReplacedOnceAndTheCl
   EXPECT_TRUE(app.logged("does not know identity \"" + lost + "\"; asking for a new one"));
   EXPECT_TRUE(app.logged("a new identity replaces \"" + lost + "\""));
   EXPECT_EQ(balance(), platform::BigNumber(0));
-  // One new identity asked for, and then the month of the new one.
+  // One new identity asked for (its log line follows the reply), and then the month of the new one.
+  EXPECT_TRUE(pumpUntil([this] { return countOf(server_->log(), "GET /api/v1/new_device.json 200") > 0; }))
+      << server_->log();
   EXPECT_EQ(countOf(server_->log(), "GET /api/v1/new_device.json 200"), 1) << server_->log();
 
   tapCell(cell);
