@@ -18,6 +18,8 @@ namespace {
 // Bytes from elsewhere may declare any size, and a small file can unpack to
 // gigabytes of pixels; larger pictures than this are not decoded.
 constexpr long long kMaxDecodedPixels = 4096LL * 4096;
+// What is read of a picture file for its size: PNG's header and most JPEG preambles.
+constexpr std::size_t kHeaderBytes = 64 * 1024;
 
 bool startsAsJpeg(const std::vector<char>& bytes) {
   return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
@@ -54,10 +56,18 @@ std::shared_ptr<Texture> textureFromSurface(const std::string& name, SurfacePtr 
 std::shared_ptr<Texture> SdlTextureLoader::loadFile(const std::string& path) {
   // Only the header is read now; the pixels are decoded from the file when the picture is first drawn.
   std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const auto declared = declaredPictureSize(bytes);
-  if (!file || !declared) {
-    log("cannot decode picture %s: %s", path.c_str(), file ? "not a PNG or JPEG picture" : "cannot read the file");
+  std::vector<char> bytes(kHeaderBytes);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const bool readable = file || file.eof();
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  auto declared = declaredPictureSize(bytes);
+  if (readable && !declared && bytes.size() == kHeaderBytes) {
+    // A JPEG may declare its size after a long preamble.
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    declared = declaredPictureSize(bytes);
+  }
+  if (!readable || !declared) {
+    log("cannot decode picture %s: %s", path.c_str(), readable ? "not a PNG or JPEG picture" : "cannot read the file");
     return nullptr;
   }
   return std::make_shared<Texture>(path, declared->width, declared->height, [path]() -> std::shared_ptr<const PixelData> {

@@ -16,6 +16,7 @@
 #include "DrawingFixture.h"
 #include "platform/core/Sprite.h"
 #include "platform/services/Log.h"
+#include "tests/support/JpegBytes.h"
 
 namespace platform {
 namespace {
@@ -79,6 +80,17 @@ TEST_F(PictureMemory, AFileWhoseBodyCannotBeDecodedKeepsItsSizeDrawsNothingAndSa
   std::ofstream(folder_ / "not-a-picture.png") << "plain text";
   EXPECT_EQ(loader_.loadFile((folder_ / "not-a-picture.png").string()), nullptr);
   EXPECT_EQ(loggedContaining("not-a-picture.png"), 1);
+}
+
+TEST_F(PictureMemory, AJpegFileDeclaringItsSizeAfterALongPreambleKeepsItsSize) {
+  // The frame's header lies past the first part of the file read for it.
+  const std::vector<char> bytes = jpeg_bytes::grey({.width = 24, .height = 16, .fillBytes = 100 * 1024});
+  const fs::path path = folder_ / "long-preamble.jpg";
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto texture = loader_.loadFile(path.string());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixelWidth(), 24);
+  EXPECT_EQ(texture->pixelHeight(), 16);
 }
 
 TEST_F(PictureMemory, APictureDrawnOutsideTheCanvasIsNotDecoded) {
