@@ -35,11 +35,11 @@ class DrawnTextures final : public Renderer {
 
 }  // namespace
 
-bool PicturePreparation::step(const ShownFrame& shown, Stage& stage) {
+bool PicturePreparation::step(const ShownFrame* shown, Stage& stage) {
   const auto until = std::chrono::steady_clock::now() + kFrameBudget;
   bytesThisFrame_ = 0;
   DrawnTextures drawn;
-  shown.replay(drawn);
+  if (shown) shown->replay(drawn);
   bool ready = true;
   for (const Texture* texture : drawn.textures) ready = prepare(*texture, until) && ready;
 

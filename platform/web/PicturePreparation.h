@@ -33,9 +33,9 @@ class PicturePreparation {
   PicturePreparation(WebPictureDecoder& decoder, Upload upload) : decoder_(decoder), upload_(std::move(upload)) {}
 
   // One frame's share of the work; true when every picture shown (which
-  // must have just been updated) is uploaded whole or left to its draw, so
-  // drawing it now decodes and uploads nothing.
-  bool step(const ShownFrame& shown, Stage& stage);
+  // must have just been updated; null when the frame is not to be drawn) is
+  // uploaded whole or left to its draw, so drawing it now decodes and uploads nothing.
+  bool step(const ShownFrame* shown, Stage& stage);
 
  private:
   // Works on one picture within the frame's budget; true when it is ready to draw.

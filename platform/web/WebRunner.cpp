@@ -13,6 +13,7 @@
 #include "platform/sdl/BrowserUrlOpener.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/TouchInput.h"
+#include "platform/services/DeferredAudio.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "platform/text/TtfTextShaper.h"
@@ -34,6 +35,8 @@ constexpr double kLongestFrame = 0.25;
 constexpr const char* kGameName = "Glacimo Factory";
 // The longest a frame waits for its pictures (ms); then its draw decodes and uploads what is missing.
 constexpr double kLongestHold = 1500;
+// The longest the loading screen stands for the game's first scene (ms): a first scene that stays is drawn.
+constexpr double kLongestStandIn = 3000;
 
 WebRunner* current = nullptr;
 
@@ -73,20 +76,45 @@ Size WebRunner::pageFrame() {
   return {static_cast<float>(std::max(1, glacimoFrameWidth())), static_cast<float>(std::max(1, glacimoFrameHeight()))};
 }
 
-bool WebRunner::launch(std::unique_ptr<Application> application, const std::string& fontPath,
-                       const std::string& artRoot) {
-  textShaper_ = std::make_unique<TtfTextShaper>(FontLocation{fontPath, 0});
+void WebRunner::launch(std::unique_ptr<Application> application, std::string fontPath, std::string artRoot,
+                       std::function<void()> failed) {
+  application_ = std::move(application);
+  fontPath_ = std::move(fontPath);
+  artRoot_ = std::move(artRoot);
+  failed_ = std::move(failed);
+  continueLaunch(this);
+}
+
+void WebRunner::continueLaunch(void* runner) {
+  auto& self = *static_cast<WebRunner*>(runner);
+  const LaunchPart part = kLaunchParts[self.launchPartsDone_++];
+  if (!(self.*part)()) {
+    self.failed_();
+    return;
+  }
+  // Each part in a task of its own, so the page can draw and answer in between.
+  if (self.launchPartsDone_ < kLaunchParts.size()) emscripten_async_call(continueLaunch, runner, 0);
+}
+
+bool WebRunner::openFont() {
+  textShaper_ = std::make_unique<TtfTextShaper>(FontLocation{fontPath_, 0});
   if (const auto problem = textShaper_->openProblem()) {
-    log("font: the game's font %s cannot be used: %s", fontPath.c_str(), problem->c_str());
+    log("font: the game's font %s cannot be used: %s", fontPath_.c_str(), problem->c_str());
     return false;
   }
+  return true;
+}
+
+bool WebRunner::openCanvas() {
   if (!session_.ok()) return false;
   frame_ = pageFrame();
   window_ = std::make_unique<CanvasWindow>(frame_);
-  if (!window_->ok()) return false;
+  return window_->ok();
+}
 
+bool WebRunner::startGame() {
   store_ = std::make_unique<IndexedDbStore>(schema_);
-  audio_ = openAudioOrSilence();
+  audio_ = std::make_unique<DeferredAudio>([] { return openAudioOrSilence(); });
   http_ = std::make_unique<FetchHttpClient>();
   urlOpener_ = std::make_unique<BrowserUrlOpener>([](const std::string& url) {
     if (glacimoOpenLink(url.c_str())) return true;
@@ -112,12 +140,13 @@ bool WebRunner::launch(std::unique_ptr<Application> application, const std::stri
     return stage_->view() ? window_->uploadAhead(*stage_->view(), texture, rows) : 0;
   });
   stage_ = std::make_unique<Stage>(textureLoader_, *textShaper_);
-  stage_->resources().setRoot(artRoot);
+  stage_->resources().setRoot(artRoot_);
   const Size frame = frame_;
   stage_->setViewFactory([frame](const std::string& title) { return std::make_unique<View>(title, frame); });
-  application_ = std::move(application);
   if (application_->applicationDidFinishLaunching() == LaunchResult::MissingArt) return false;
   if (!stage_->view()) stage_->setView(stage_->createView(kGameName));
+  launchScene_ = stage_->runningScene();
+  launchedAt_ = emscripten_get_now();
 
   current = this;
   lastFrameTime_ = emscripten_get_now() / 1000;
@@ -138,14 +167,27 @@ void WebRunner::frame() {
   mainQueue_.drain();
   http_->deliverCompletions();
   if (background_) return;
+  audio_->step();
   ++framesRun_;
   if (stage_->isAnimating()) stage_->stepFrame(static_cast<float>(dt));
   if (stage_->view()) {
     const bool changed = shownFrame_.update(*stage_);
-    const bool ready = preparation_->step(shownFrame_, *stage_);
-    if (changed) presentWhenReady(ready);
+    const bool standIn = showsLaunchScene();
+    const bool ready = preparation_->step(standIn ? nullptr : &shownFrame_, *stage_);
+    if (standIn) {
+      shownFrame_.invalidate();
+    } else if (changed) {
+      presentWhenReady(ready);
+    }
   }
   frameTimes_.add(emscripten_get_now() / 1000 - now);
+}
+
+bool WebRunner::showsLaunchScene() {
+  if (!launchScene_) return false;
+  if (stage_->runningScene() == launchScene_ && emscripten_get_now() - launchedAt_ < kLongestStandIn) return true;
+  launchScene_ = nullptr;
+  return false;
 }
 
 void WebRunner::presentWhenReady(bool ready) {
@@ -186,7 +228,11 @@ void WebRunner::handleEvent(const SDL_Event& event) {
   const Vec2 world = stage_->view()->framePixelToWorld(signal->framePixel);
   TouchDispatcher& touches = stage_->touches();
   switch (signal->phase) {
-    case TouchPhase::Began: touches.touchBegan(signal->id, world); return;
+    case TouchPhase::Began:
+      // The browser lets the page's sound start now that the player has touched it.
+      audio_->open();
+      touches.touchBegan(signal->id, world);
+      return;
     case TouchPhase::Moved: touches.touchMoved(signal->id, world); return;
     case TouchPhase::Ended: touches.touchEnded(signal->id, world); return;
     case TouchPhase::Cancelled: touches.touchCancelled(signal->id, world); return;

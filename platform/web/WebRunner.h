@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,13 +22,14 @@ union SDL_Event;
 namespace platform {
 
 class Application;
-class Audio;
+class DeferredAudio;
 class BrowserUrlOpener;
 class CanvasWindow;
 class FetchHttpClient;
 class IndexedDbStore;
 class InstalledServices;
 class PicturePreparation;
+class Scene;
 class Stage;
 class TtfTextShaper;
 class WebFacebookShare;
@@ -42,8 +46,9 @@ class WebShare;
 // art folder stays the one fetched at the start. A frame is drawn only when
 // it shows something new, and once its pictures are decoded and uploaded,
 // which the frames before it do a little at a time (PicturePreparation):
-// until then the canvas keeps the frame before it (at the start, the page's
-// loading screen stays).
+// until then the canvas keeps the frame before it. The page's loading
+// screen, which shows the splash picture, stands for the game's first scene
+// (its splash): the first frame drawn is the first of the scene after it.
 class WebRunner {
  public:
   // siteUrl is the game's site, which shares link to; schema the game's saved entries.
@@ -55,9 +60,11 @@ class WebRunner {
   // The page's size in device pixels now, the game's frame.
   static Size pageFrame();
 
-  // Opens the font (fontPath, which the page wrote), the canvas, the sound and the store, launches the
-  // application on art under artRoot and starts the frames; false, logged, when any of it fails.
-  bool launch(std::unique_ptr<Application> application, const std::string& fontPath, const std::string& artRoot);
+  // Opens the font (fontPath, which the page wrote), then the canvas, then the sound and the store,
+  // launches the application on art under artRoot and starts the frames, each part in a browser task of
+  // its own; calls failed, the reason logged, when a part fails.
+  void launch(std::unique_ptr<Application> application, std::string fontPath, std::string artRoot,
+              std::function<void()> failed);
 
   // The lifecycle calls of the page hidden and shown again; repeated calls do nothing.
   void enterBackground();
@@ -77,6 +84,15 @@ class WebRunner {
   static WebRunner* running();
 
  private:
+  // Runs the next part of the launch, then schedules the one after it.
+  static void continueLaunch(void* runner);
+  bool openFont();
+  bool openCanvas();
+  // Installs the services and stage and launches the application.
+  bool startGame();
+  using LaunchPart = bool (WebRunner::*)();
+  static constexpr std::array<LaunchPart, 3> kLaunchParts{&WebRunner::openFont, &WebRunner::openCanvas,
+                                                          &WebRunner::startGame};
   static void frameCallback(void* runner);
   void frame();
   void handleEvent(const SDL_Event& event);
@@ -84,9 +100,15 @@ class WebRunner {
   void followPage();
   // Draws the frame just listed, unless its pictures are not ready yet and it has not waited too long for them.
   void presentWhenReady(bool ready);
+  // Whether the stage still shows the scene the application launched with, which the loading screen stands for.
+  bool showsLaunchScene();
 
   std::string siteUrl_;
   SaveSchema schema_;
+  std::string fontPath_;
+  std::string artRoot_;
+  std::function<void()> failed_;
+  std::size_t launchPartsDone_ = 0;
   Size frame_;
   SdlSession session_;
   std::unique_ptr<CanvasWindow> window_;
@@ -94,7 +116,8 @@ class WebRunner {
   SeededRandom random_;
   MainThreadQueue mainQueue_;
   std::unique_ptr<IndexedDbStore> store_;
-  std::unique_ptr<Audio> audio_;
+  // Opened at the player's first touch.
+  std::unique_ptr<DeferredAudio> audio_;
   std::unique_ptr<FetchHttpClient> http_;
   std::unique_ptr<BrowserUrlOpener> urlOpener_;
   std::unique_ptr<WebShare> shareSheet_;
@@ -116,6 +139,9 @@ class WebRunner {
   // When (performance.now(), ms) the frame waiting for its pictures was first ready to be drawn; 0 when none waits.
   double heldSince_ = 0;
   bool anyFrameDrawn_ = false;
+  // The scene the application launched with, while it runs and the loading screen stands for it; then null.
+  const Scene* launchScene_ = nullptr;
+  double launchedAt_ = 0;
   FrameTimeHistogram frameTimes_;
   double lastFrameTime_ = 0;
   double firstProductionFrame_ = 0;

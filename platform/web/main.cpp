@@ -51,7 +51,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void glacimo_art_fetched(int fetched) {
     return;
   }
   runner = std::make_unique<platform::WebRunner>(glacimoSiteUrl(), GameData::savedEntries());
-  if (!runner->launch(std::move(waiting), kFontPath, kArtRoot)) glacimoStartFailed("the game could not start");
+  runner->launch(std::move(waiting), kFontPath, kArtRoot, [] { glacimoStartFailed("the game could not start"); });
 }
 
 // Why text, a save picked for import, cannot replace the save: "" when it can.

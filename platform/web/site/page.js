@@ -392,13 +392,47 @@ const GlacimoPage = (() => {
     });
   }
 
-  async function prepare() {
-    showLoading('Glacimo Factory 載入中…');
-    const [config, font] = await Promise.all([
+  // What the game needs before it starts, asked for once the loading screen shows (see startDownloads).
+  let downloads = null;
+
+  // The game's program, font, settings and save, asked for only once the loading screen has been painted, so
+  // that these large files never hold it back: the program is fetched (and compiled as it arrives) while its
+  // loader, the font and the rest come in.
+  function startDownloads() {
+    if (downloads) return;
+    downloads = Promise.all([
       fetch('config.json', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : {})).catch(() => ({})),
       fetchBytes('font/glacimo.otf'),
       store.open(),
     ]);
+    const program = document.createElement('link');
+    Object.assign(program, { rel: 'preload', as: 'fetch', type: 'application/wasm', crossOrigin: 'anonymous',
+                             href: versioned('glacimo.wasm') });
+    document.head.appendChild(program);
+    const loader = document.createElement('script');
+    loader.src = versioned('glacimo.js');
+    loader.async = true;
+    document.body.appendChild(loader);
+  }
+
+  // Calls start once the loading screen's picture is shown (a frame after it has loaded), or after a moment
+  // at the latest: a hidden page paints no frames.
+  function afterLoadingScreen(start) {
+    const picture = document.querySelector('#loading img');
+    const painted = () => requestAnimationFrame(() => setTimeout(start, 0));
+    if (!picture || picture.complete) {
+      painted();
+    } else {
+      picture.addEventListener('load', painted, { once: true });
+      picture.addEventListener('error', painted, { once: true });
+    }
+    setTimeout(start, 500);
+  }
+
+  async function prepare() {
+    showLoading('Glacimo Factory 載入中…');
+    startDownloads();
+    const [config, font] = await downloads;
     settings = config && typeof config === 'object' ? config : {};
     Module.FS.mkdirTree(FONT_PATH.slice(0, FONT_PATH.lastIndexOf('/')));
     Module.FS.writeFile(FONT_PATH, new Uint8Array(font));
@@ -556,6 +590,7 @@ const GlacimoPage = (() => {
 
   wireLifecycle();
   wireSaveButtons();
+  afterLoadingScreen(startDownloads);
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn('no offline play:', error));
