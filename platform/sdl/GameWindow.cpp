@@ -68,9 +68,12 @@ GameWindow::GameWindow(const char* title, Size frame, std::optional<float> zoom,
     // renderer, which redraws the whole window for any change (and, on a
     // driver drawing in software, costs more than the game's frame itself).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    canvas_.emplace();
-    debugLog("drawing with the game's canvas, again where frames change");
-    return;
+    if (SDL_GetWindowSurface(window_.get())) {
+      canvas_.emplace();
+      debugLog("drawing with the game's canvas, again where frames change");
+      return;
+    }
+    log("cannot draw into the window's pixels (%s): drawing with SDL's renderer instead", SDL_GetError());
   }
   renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_ = shareRenderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));

@@ -28,8 +28,9 @@ class GameWindow {
  public:
   // Opens a hidden, resizable window of frame's size times zoom (the largest
   // zoom up to 1 that fits the screen when none is given) drawn as drawing
-  // says (unset: the canvas, unless SDL_RENDER_DRIVER names a renderer); ok()
-  // is false, with a log line, when SDL could not.
+  // says (unset: the canvas, unless SDL_RENDER_DRIVER names a renderer; a
+  // renderer, with a log line, when SDL has no pixels of the window to hand
+  // the canvas); ok() is false, with a log line, when SDL could not.
   GameWindow(const char* title, Size frame, std::optional<float> zoom, std::optional<WindowDrawing> drawing = {});
   bool ok() const { return renderer_ != nullptr || canvas_.has_value(); }
   // Whether the game's canvas draws the frames.
