@@ -30,8 +30,6 @@ class DrawnBoxes final : public Renderer {
   void pushClip(const Rect& worldRect) override;
   void popClip() override;
 
-  // How many draws change any pixel.
-  std::size_t size() const { return boxes_.size(); }
   // The pixels that may differ between before's frame and this one, as
   // rectangles that may overlap: pixels outside all of them are the same in both.
   std::vector<SDL_Rect> changesSince(const DrawnBoxes& before) const;

@@ -1,5 +1,6 @@
 #include "platform/sdl/WindowCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Scene.h"
