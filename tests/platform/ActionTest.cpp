@@ -194,8 +194,10 @@ TEST_F(ActionTest, ANodeHeldOnlyByAFinishedActionGoesWithItAndEndsItsOwnActions)
   // Enough actions that the list of ended ones grows while it is being cleared.
   for (int i = 0; i < 40; ++i) (*held)->runAction(moveBy(1.0f + static_cast<float>(i), {1, 0}));
   node->runAction(sequence(delayTime(0.1f), callFunc([held] {})));
+  // Actions that end in the same frame, after the one that holds the node.
+  for (int i = 0; i < 3; ++i) node->runAction(delayTime(0.1f));
   held.reset();
-  ASSERT_EQ(app.stage().actions().count(), 41u);
+  ASSERT_EQ(app.stage().actions().count(), 44u);
 
   steps(7);
   EXPECT_TRUE(destroyed);
