@@ -83,7 +83,10 @@ TEST(BatchedLogWriter, AStalledFileDropsLinesBeyondTheBoundAndSaysSo) {
     reader.join();
   }
   ::close(ends[0]);
-  EXPECT_LT(written.size(), 2 * BatchedLogWriter::kMaxPendingBytes);
+  // At most the batch the stalled write held and the full pending lines behind
+  // it, besides the short lines of the drops' counts and the "after"s.
+  constexpr std::size_t kShortLines = 64 * 1024;
+  EXPECT_LT(written.size(), 2 * BatchedLogWriter::kMaxPendingBytes + kShortLines);
   const auto dropped = written.find("log lines dropped");
   ASSERT_NE(dropped, std::string::npos);
   EXPECT_NE(written.find("after\n", dropped), std::string::npos) << "nothing written after the stall";
