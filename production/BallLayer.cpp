@@ -93,7 +93,8 @@ void BallLayer::update(float dt) {
   engine_.advance(dt);
   faults_.advance(dt);
   const platform::BigNumber& rate = engine_.refresh();
-  const int step = tutorialStep();
+  if (stepWatch_.changed(store())) step_ = tutorialStep();
+  const int step = step_;
   tutorial_.runFrameTransitions(step);
   if (engine_.ballStepDue(rate)) genSpriteBalls();
   if (auto text = engine_.tickIfDue(rate)) layout_.showRate(*text);

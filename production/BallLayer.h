@@ -16,6 +16,7 @@
 #include "production/FactoryTutorial.h"
 #include "production/FaultEngine.h"
 #include "production/ProductionEngine.h"
+#include "state/StoreWatch.h"
 
 namespace platform {
 class Sprite;
@@ -126,6 +127,9 @@ class BallLayer : public platform::Layer {
   FactoryLayout layout_;
   // The balance the score bar shows; none before the first frame.
   std::optional<platform::BigNumber> balanceShown_;
+  // The tutorial step as the frame's start last read it, read again once the store changed.
+  StoreWatch stepWatch_;
+  int step_ = 0;
   BallPool balls_;
   FactoryTutorial tutorial_;
   Game game_;
