@@ -31,6 +31,8 @@ class LevelRowLayer : public platform::Layer {
   // the current state; not yet added to item. Null for another index or missing art.
   static std::unique_ptr<LevelRowLayer> create(int index, const platform::Widget& item, float width);
   ~LevelRowLayer() override;
+  // The base's init() stays in view beside this one, which makeNode calls with the arguments.
+  using platform::Layer::init;
   bool init(int index, const platform::Widget& item, float width);
 
   // Stores (a copy of) the callback that shows the level-up dialog.

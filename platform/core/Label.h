@@ -22,6 +22,8 @@ class Label : public Node {
   static std::unique_ptr<Label> createWithSystemFont(const std::string& text, float fontSize,
                                                      float maxLineWidth = 0,
                                                      TextAlignment alignment = TextAlignment::Center);
+  // The base's init() stays in view beside this one, which makeNode calls with the arguments.
+  using Node::init;
   bool init(const std::string& text, float fontSize, float maxLineWidth, TextAlignment alignment);
 
   void setString(const std::string& text);

@@ -50,7 +50,8 @@ bool readSaveEntries(std::string_view text, ValueTable& table) {
   document.Parse(text.data(), text.size());
   if (document.HasParseError() || !document.IsObject()) return false;
   bool whole = true;
-  for (const auto& member : document.GetObject()) {
+  // Const members: rapidjson's mutable iterators compare ambiguously under C++20's reversed operators.
+  for (const auto& member : std::as_const(document).GetObject()) {
     const std::string key(member.name.GetString(), member.name.GetStringLength());
     if (member.value.IsString()) {
       table.set(key, std::string(member.value.GetString(), member.value.GetStringLength()));

@@ -24,6 +24,8 @@ class Button : public Widget {
   static std::unique_ptr<Button> create(const std::string& normal, const std::string& pressed = "",
                                         const std::string& disabled = "",
                                         PictureSource source = PictureSource::SheetFrame);
+  // The base's init() stays in view beside this one, which makeNode calls with the arguments.
+  using Widget::init;
   bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
             PictureSource source);
 

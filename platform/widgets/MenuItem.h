@@ -19,6 +19,8 @@ class MenuItem : public Node {
   // An item of sheet frames (empty names for none); null when the normal frame is missing.
   static std::unique_ptr<MenuItem> createWithFrames(const std::string& normal, const std::string& selected,
                                                     const std::string& disabled = "", Callback callback = {});
+  // The base's init() stays in view beside this one, which makeNode calls with the arguments.
+  using Node::init;
   bool init(const std::string& normal, const std::string& selected, const std::string& disabled,
             Callback callback);
 
