@@ -112,6 +112,9 @@ std::optional<std::string> TtfTextShaper::openProblem() {
   if (faces_.open() > 0) return std::nullopt;
   if (auto problem = fileProblem(location_.path)) return problem;
   if (!startEngine()) return std::string("the font engine does not start (") + TTF_GetError() + ")";
+  // The face asked for opens at once, which is all a good font costs; only a failure opens the first face to tell why.
+  std::string failure;
+  if (location_.faceIndex >= 0 && faces_.sizedTo(kCheckSize, failure)) return std::nullopt;
   TTF_Font* first = TTF_OpenFontIndex(location_.path.c_str(), kCheckSize, 0);
   if (!first) return std::string("it is not a font file the game can read (") + TTF_GetError() + ")";
   const long faces = TTF_FontFaces(first);
@@ -120,11 +123,7 @@ std::optional<std::string> TtfTextShaper::openProblem() {
     return "it has no face " + std::to_string(location_.faceIndex) + " (its " + std::to_string(faces) +
            (faces == 1 ? " face is" : " faces are") + " numbered from 0)";
   }
-  std::string failure;
-  if (!faces_.sizedTo(kCheckSize, failure)) {
-    return "its face " + std::to_string(location_.faceIndex) + " cannot be read (" + failure + ")";
-  }
-  return std::nullopt;
+  return "its face " + std::to_string(location_.faceIndex) + " cannot be read (" + failure + ")";
 }
 
 _TTF_Font* TtfTextShaper::fontFor(float pixelSize) {

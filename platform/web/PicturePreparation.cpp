@@ -15,6 +15,8 @@ namespace platform {
 
 namespace {
 
+// The least work a frame does, however long the game took in it.
+constexpr std::chrono::milliseconds kLeastShare{1};
 // A band of rows is about this many bytes.
 constexpr std::size_t kBandBytes = 256 << 10;
 
@@ -35,8 +37,10 @@ class DrawnTextures final : public Renderer {
 
 }  // namespace
 
-bool PicturePreparation::step(const ShownFrame* shown, Stage& stage) {
-  const auto until = std::chrono::steady_clock::now() + kFrameBudget;
+bool PicturePreparation::step(const ShownFrame* shown, Stage& stage,
+                              std::chrono::steady_clock::time_point frameStart) {
+  // A frame over budget still does a little, so the pictures come even on a machine that is slow for the game.
+  const auto until = std::max(frameStart + kFrameBudget, std::chrono::steady_clock::now() + kLeastShare);
   bytesThisFrame_ = 0;
   DrawnTextures drawn;
   if (shown) shown->replay(drawn);

@@ -32,10 +32,12 @@ class PicturePreparation {
   // decoder must outlive this object.
   PicturePreparation(WebPictureDecoder& decoder, Upload upload) : decoder_(decoder), upload_(std::move(upload)) {}
 
-  // One frame's share of the work; true when every picture shown (which
-  // must have just been updated; null when the frame is not to be drawn) is
-  // uploaded whole or left to its draw, so drawing it now decodes and uploads nothing.
-  bool step(const ShownFrame* shown, Stage& stage);
+  // One frame's share of the work, counted from frameStart, when the frame
+  // began (a frame that spent its budget on the game does only a little); true when
+  // every picture shown (which must have just been updated; null when the
+  // frame is not to be drawn) is uploaded whole or left to its draw, so
+  // drawing it now decodes and uploads nothing.
+  bool step(const ShownFrame* shown, Stage& stage, std::chrono::steady_clock::time_point frameStart);
 
  private:
   // Works on one picture within the frame's budget; true when it is ready to draw.

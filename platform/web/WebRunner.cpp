@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "platform/core/Application.h"
@@ -159,6 +160,7 @@ bool WebRunner::startGame() {
 void WebRunner::frameCallback(void* runner) { static_cast<WebRunner*>(runner)->frame(); }
 
 void WebRunner::frame() {
+  const auto started = std::chrono::steady_clock::now();
   const double now = emscripten_get_now() / 1000;
   const double dt = std::clamp(now - lastFrameTime_, 0.0, kLongestFrame);
   lastFrameTime_ = now;
@@ -173,7 +175,7 @@ void WebRunner::frame() {
   if (stage_->view()) {
     const bool changed = shownFrame_.update(*stage_);
     const bool standIn = showsLaunchScene();
-    const bool ready = preparation_->step(standIn ? nullptr : &shownFrame_, *stage_);
+    const bool ready = preparation_->step(standIn ? nullptr : &shownFrame_, *stage_, started);
     if (standIn) {
       shownFrame_.invalidate();
     } else if (changed) {
