@@ -31,4 +31,6 @@ set(header_flags "")
 foreach(prefix IN LISTS GLACIMO_WEB_PREFIXES)
   string(APPEND header_flags " -isystem ${prefix}/include")
 endforeach()
-set(CMAKE_CXX_FLAGS_INIT "${header_flags}")
+# Bulk memory: clearing and copying a picture's pixels are the engine's own fill and copy, not loops of wasm.
+set(CMAKE_CXX_FLAGS_INIT "${header_flags} -mbulk-memory")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-mbulk-memory")

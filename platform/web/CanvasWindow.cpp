@@ -1,5 +1,7 @@
 #include "platform/web/CanvasWindow.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,7 +53,27 @@ void CanvasWindow::present(const View& view, const ShownFrame& frame) {
 
 int CanvasWindow::uploadAhead(const View& view, const Texture& texture, int rows) {
   if (!renderer_) return 0;
-  return SdlRenderer(renderer_, view, 1, &pictures_).uploadAhead(texture, rows);
+  SdlRenderer renderer(renderer_, view, 1, &pictures_);
+  const int left = renderer.uploadAhead(texture, rows);
+  if (rows > 0 && left == 0) {
+    if (SDL_Texture* upload = renderer.uploadOf(texture)) drawOffCanvas(upload);
+  }
+  return left;
+}
+
+void CanvasWindow::drawOffCanvas(SDL_Texture* texture) {
+  if (!scratch_) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!made) return;
+    scratch_.emplace(renderer_, made);
+  }
+  if (SDL_SetRenderTarget(renderer_.get(), scratch_->get()) != 0) return;
+  const SDL_Rect pixel{0, 0, 1, 1};
+  SDL_RenderCopy(renderer_.get(), texture, &pixel, &pixel);
+  SDL_RenderFlush(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  // Sent now rather than with the next frame's drawing.
+  glFlush();
 }
 
 }  // namespace platform
