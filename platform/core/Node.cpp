@@ -1,6 +1,7 @@
 #include "platform/core/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Action.h"
 #include "platform/core/NodeDescription.h"
@@ -171,6 +172,36 @@ void Node::visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_
 void Node::draw(Renderer&, const Transform&, std::uint8_t) {}
 
 void Node::describe(NodeDescription&) const {}
+
+bool Node::drawsBefore(const Node& other) const {
+  const auto depthOf = [](const Node* node) {
+    std::size_t depth = 0;
+    for (; node->parent_; node = node->parent_) ++depth;
+    return depth;
+  };
+  // Climb from both to their nearest common ancestor, keeping the child of it each came through.
+  const Node* mine = this;
+  const Node* theirs = &other;
+  const Node* myBranch = nullptr;
+  const Node* theirBranch = nullptr;
+  std::size_t myDepth = depthOf(mine);
+  std::size_t theirDepth = depthOf(theirs);
+  for (; myDepth > theirDepth; --myDepth) myBranch = std::exchange(mine, mine->parent_);
+  for (; theirDepth > myDepth; --theirDepth) theirBranch = std::exchange(theirs, theirs->parent_);
+  while (mine != theirs) {
+    myBranch = std::exchange(mine, mine->parent_);
+    theirBranch = std::exchange(theirs, theirs->parent_);
+  }
+  if (!mine || this == &other) return false;
+  // The ancestor is drawn after its children of negative z and before the rest.
+  if (!myBranch) return theirBranch->zOrder_ >= 0;
+  if (!theirBranch) return myBranch->zOrder_ < 0;
+  for (const auto& child : mine->children_) {
+    if (child.get() == myBranch) return true;
+    if (child.get() == theirBranch) return false;
+  }
+  return false;
+}
 
 void Node::walk(const std::function<void(Node&)>& visitor) {
   auto child = children_.begin();

@@ -59,6 +59,8 @@ class Node {
   // Changes the z-order; the node goes after its equals, as if newly added.
   void setLocalZOrder(int zOrder);
   int localZOrder() const { return zOrder_; }
+  // Whether this node is drawn before other (see walk); false for the node itself or a node of another tree.
+  bool drawsBefore(const Node& other) const;
 
   // ----- Geometry -----
   void setPosition(Vec2 position) {

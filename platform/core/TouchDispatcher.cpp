@@ -1,8 +1,6 @@
 #include "platform/core/TouchDispatcher.h"
 
 #include <algorithm>
-#include <limits>
-#include <unordered_map>
 
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -39,32 +37,22 @@ std::vector<TouchListener*> TouchDispatcher::listenersInPriorityOrder() const {
   Stage* stage = Stage::currentOrNull();
   Node* scene = stage ? stage->runningScene() : nullptr;
   if (!scene) return {};
-  // Only the nodes of listeners that may be asked get their place in the
-  // drawing order: a tap on a pool of a hundred balls looks each ball up, and keeps none.
-  constexpr std::size_t kNotInScene = std::numeric_limits<std::size_t>::max();
-  const auto mayBeAsked = [](const TouchListener& listener) {
+  // Only the listeners' own nodes are placed in the drawing order, by their
+  // branches from the root: a tap on a pool of a hundred balls visits no ball.
+  const auto mayBeAsked = [scene](const TouchListener& listener) {
     const Node* owner = listener.owner_;
-    return owner && listener.isEnabled() && owner->isRunning() && owner->isVisibleOnScreen();
+    if (!owner || !listener.isEnabled() || !owner->isRunning() || !owner->isVisibleOnScreen()) return false;
+    const Node* root = owner;
+    while (root->parent()) root = root->parent();
+    return root == scene;
   };
-  std::unordered_map<const Node*, std::size_t> drawIndex;
-  for (const auto& listener : listeners_) {
-    if (mayBeAsked(*listener)) drawIndex.emplace(listener->owner_, kNotInScene);
-  }
-  if (drawIndex.empty()) return {};
-  std::size_t index = 0;
-  scene->walk([&](Node& node) {
-    if (const auto placed = drawIndex.find(&node); placed != drawIndex.end()) placed->second = index;
-    ++index;
-  });
-
   std::vector<TouchListener*> askable;
   for (const auto& listener : listeners_) {
-    if (mayBeAsked(*listener) && drawIndex.at(listener->owner_) != kNotInScene) askable.push_back(listener.get());
+    if (mayBeAsked(*listener)) askable.push_back(listener.get());
   }
   // Front first; listeners of one node keep the order they were added in.
-  std::stable_sort(askable.begin(), askable.end(), [&](TouchListener* a, TouchListener* b) {
-    return drawIndex[a->owner_] > drawIndex[b->owner_];
-  });
+  std::stable_sort(askable.begin(), askable.end(),
+                   [](TouchListener* a, TouchListener* b) { return b->owner_->drawsBefore(*a->owner_); });
   return askable;
 }
 

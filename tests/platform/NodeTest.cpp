@@ -109,6 +109,28 @@ TEST_F(NodeTest, DrawsByZOrderThenInsertionWithNegativeZBeforeTheParent) {
   EXPECT_EQ(drawnNames(app.render()), (std::vector<std::string>{"e", "d", "c", "f", "parent", "b", "a", "next"}));
 }
 
+TEST_F(NodeTest, DrawsBeforeAgreesWithTheWalkForEveryPairOfNodes) {
+  Node* parent = scene->addChild(makeSprite("parent"));
+  for (const auto& [name, z] : std::vector<std::pair<std::string, int>>{{"a", 0}, {"b", 0}, {"c", -1}, {"d", 2}}) {
+    parent->addChild(makeSprite(name), z);
+  }
+  parent->childByName("c")->addChild(makeSprite("c-behind"), -1);
+  parent->childByName("c")->addChild(makeSprite("c-front"), 0);
+  parent->childByName("b")->addChild(makeSprite("b-child"), 0);
+  scene->addChild(makeSprite("next"), -3);
+  std::vector<Node*> walked;
+  scene->walk([&](Node& node) { walked.push_back(&node); });
+  ASSERT_EQ(walked.size(), 10u);
+  for (std::size_t i = 0; i < walked.size(); ++i) {
+    for (std::size_t j = 0; j < walked.size(); ++j) {
+      EXPECT_EQ(walked[i]->drawsBefore(*walked[j]), i < j) << "walk places " << i << " and " << j;
+    }
+  }
+  const auto elsewhere = makeSprite("elsewhere");
+  EXPECT_FALSE(elsewhere->drawsBefore(*parent));
+  EXPECT_FALSE(parent->drawsBefore(*elsewhere));
+}
+
 TEST_F(NodeTest, HiddenSubtreeIsNotDrawnAndOpacityMultipliesDownTheTree) {
   Node* parent = scene->addChild(makeSprite("parent"));
   parent->setOpacity(128);
