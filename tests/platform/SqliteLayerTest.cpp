@@ -124,6 +124,9 @@ TEST_F(SqliteLayer, ABusyWaitOutlastsALockHeldShortlyAndGivesUpOnOneHeldOn) {
   const auto holder = open();
   const auto waiter = open();
   ASSERT_EQ(run(holder.get(), "CREATE TABLE t(x)"), SQLITE_OK);
+  // In a rollback journal the holder's commit would wait for the waiter's
+  // read lock, taken for a moment between its tries; the store's logs work ahead.
+  ASSERT_EQ(run(holder.get(), "PRAGMA journal_mode=WAL"), SQLITE_OK);
   static constexpr platform::SqliteBusyWait kPatient{std::chrono::microseconds(100), std::chrono::seconds(10)};
   static constexpr platform::SqliteBusyWait kImpatient{std::chrono::microseconds(100), std::chrono::milliseconds(1)};
 
@@ -132,12 +135,14 @@ TEST_F(SqliteLayer, ABusyWaitOutlastsALockHeldShortlyAndGivesUpOnOneHeldOn) {
   EXPECT_EQ(run(waiter.get(), "INSERT INTO t VALUES(1)"), SQLITE_BUSY);
 
   kPatient.installOn(waiter.get());
+  int committed = SQLITE_ERROR;
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    run(holder.get(), "COMMIT");
+    committed = run(holder.get(), "COMMIT");
   });
   EXPECT_EQ(run(waiter.get(), "INSERT INTO t VALUES(2)"), SQLITE_OK);
   release.join();
+  EXPECT_EQ(committed, SQLITE_OK);
 }
 
 TEST_F(SqliteLayer, AWriteTransactionTakesTheWriteLockAtItsStartAndRollsBackOnlyWhatIsOpen) {
