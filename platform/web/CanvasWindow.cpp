@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/ShownFrame.h"
+#include "platform/core/Texture.h"
 #include "platform/core/View.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/Log.h"
@@ -15,6 +16,9 @@ namespace platform {
 namespace {
 
 int pixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
+// The pictures drawn off the canvas once uploaded: those of at least this many bytes.
+constexpr long long kDrawnOffCanvasBytes = 1 << 20;
 
 }  // namespace
 
@@ -55,7 +59,9 @@ int CanvasWindow::uploadAhead(const View& view, const Texture& texture, int rows
   if (!renderer_) return 0;
   SdlRenderer renderer(renderer_, view, 1, &pictures_);
   const int left = renderer.uploadAhead(texture, rows);
-  if (rows > 0 && left == 0) {
+  // Small pictures (texts above all, which change often) cost the first frame that shows them little.
+  const long long bytes = 4LL * texture.pixelWidth() * texture.pixelHeight();
+  if (rows > 0 && left == 0 && bytes >= kDrawnOffCanvasBytes) {
     if (SDL_Texture* upload = renderer.uploadOf(texture)) drawOffCanvas(upload);
   }
   return left;

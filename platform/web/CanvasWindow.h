@@ -28,7 +28,7 @@ class CanvasWindow {
   // Clears the canvas and draws the frame on screen through the view.
   void present(const View& view, const ShownFrame& frame);
   // Uploads up to rows more rows of texture ahead of its first draw through view (see SdlRenderer::uploadAhead); the rows left.
-  // The upload finished, the picture is drawn once off the canvas, so the graphics library takes it in now too.
+  // The upload of a large picture finished, it is drawn once off the canvas, so the graphics library takes it in now too.
   int uploadAhead(const View& view, const Texture& texture, int rows);
 
  private:
