@@ -41,10 +41,13 @@ std::vector<TouchListener*> TouchDispatcher::listenersInPriorityOrder() const {
   // branches from the root: a tap on a pool of a hundred balls visits no ball.
   const auto mayBeAsked = [scene](const TouchListener& listener) {
     const Node* owner = listener.owner_;
-    if (!owner || !listener.isEnabled() || !owner->isRunning() || !owner->isVisibleOnScreen()) return false;
-    const Node* root = owner;
-    while (root->parent()) root = root->parent();
-    return root == scene;
+    if (!owner || !listener.isEnabled() || !owner->isRunning()) return false;
+    // One climb to the root both finds a hidden ancestor and the scene the node is in.
+    const Node* node = owner;
+    for (; node->parent(); node = node->parent()) {
+      if (!node->isVisible()) return false;
+    }
+    return node == scene && node->isVisible();
   };
   std::vector<TouchListener*> askable;
   for (const auto& listener : listeners_) {
