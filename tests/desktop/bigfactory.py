@@ -1,5 +1,7 @@
 """The big factory the run tests play: every flavour but the first at level
-2000, and a script that taps the pool and buys levels through the drawer."""
+2000, and a script that taps the pool and buys levels through the drawer;
+with the flavours' base rates and the factory's points that other run tests
+use too."""
 
 BASE_RATE = [1, 5, 20, 100, 800, 2000, 8000, 133320, 1975300, 19999980, 200000000, 80000000, 150000000, 500000000]
 # A big factory: every flavour but the first at level 2000, the first at 10
@@ -10,6 +12,7 @@ FACTORY = {"tutorial_step": 15, "total_ball": "1" + "0" * 30,
            "total_birth": str(sum(rate * level for rate, level in zip(BASE_RATE, LEVELS))),
            "auto_ball": "0", "click_ball": "0", "dismiss_ball": "0", "fix_mach": 1000000,
            "first_record": "2026-12-01 10:00", **{"row_level_%d" % row: LEVELS[row] for row in range(14)}}
+# Points in design coordinates on a 720 x 1280 frame.
 POOL = (160, 193)
 CLOSED_HANDLE = (281, 240)
 OPEN_HANDLE = (39, 240)

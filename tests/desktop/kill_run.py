@@ -15,6 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bigfactory import BASE_RATE, CLOSE, CLOSED_HANDLE, CONFIRM, OPEN_HANDLE, POOL  # noqa: E402
 from savefiles import copied_save, write_save  # noqa: E402
 
 GAME = sys.argv[1]
@@ -23,7 +24,6 @@ TIME_BUDGET = 90  # seconds of real time for all rounds
 
 FIRST_PRICE = [15, 100, 400, 2500, 12000, 55000, 250000, 1777777, 133333333, 4400000000, 78000000000,
                1000000000000, 10000000000000, 900000000000000]
-BASE_RATE = [1, 5, 20, 100, 800, 2000, 8000, 133320, 1975300, 19999980, 200000000, 80000000, 150000000, 500000000]
 MULTIPLIER = {0: 1, 1: 2, 2: 20, 3: 200}
 ROWS = 4  # the flavours the script buys, all open from the start
 
@@ -35,14 +35,6 @@ START = {
     "tool_level_0": 1, "total_birth": "27", "fix_mach": 1000000, "auto_ball": "0", "click_ball": "0",
     "dismiss_ball": "0", "error_count": 0, "fix_count": 0,
 }
-
-# Points in design coordinates on a 720 x 1280 frame.
-POOL = (160, 193)
-CLOSED_HANDLE = (281, 240)
-OPEN_HANDLE = (39, 240)
-CONFIRM = (165, 190)
-CLOSE = (252, 307)
-
 
 def row_button(row):
     return (257, 398 - 61 * row)
