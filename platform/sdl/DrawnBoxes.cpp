@@ -96,19 +96,20 @@ void DrawnBoxes::add(std::uint64_t kind, std::uint64_t serial, const Rect& sourc
 }
 
 void DrawnBoxes::pushClip(const Rect& worldRect) {
-  clips_.push_back(clips_.empty() ? worldRect : clips_.back().intersection(worldRect));
+  clips_.push(worldRect);
   applyClip();
 }
 
 void DrawnBoxes::popClip() {
-  if (!clips_.empty()) clips_.pop_back();
+  clips_.pop();
   applyClip();
 }
 
 void DrawnBoxes::applyClip() {
   // As SdlRenderer clips: to the whole pixels of the innermost clip, none when that holds no whole pixel.
-  const SDL_Rect clip = clips_.empty() ? canvas_ : wholePixels(outputPixels(view_, scale_, clips_.back()));
-  clippedAway_ = !clips_.empty() && (clips_.back().size.width <= 0 || clip.w <= 0 || clip.h <= 0);
+  const Rect* const innermost = clips_.current();
+  const SDL_Rect clip = innermost ? wholePixels(outputPixels(view_, scale_, *innermost)) : canvas_;
+  clippedAway_ = innermost && (innermost->size.width <= 0 || clip.w <= 0 || clip.h <= 0);
   clippedAway_ = clippedAway_ || !SDL_IntersectRect(&clip, &canvas_, &clip_);
 }
 

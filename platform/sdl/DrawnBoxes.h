@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ClipStack.h"
 #include "platform/core/Renderer.h"
 
 namespace platform {
@@ -48,7 +49,7 @@ class DrawnBoxes final : public Renderer {
   const View& view_;
   float scale_;
   SDL_Rect canvas_;
-  std::vector<Rect> clips_;
+  ClipStack clips_;
   // The canvas pixels the clip in force allows; empty when it allows none.
   SDL_Rect clip_;
   bool clippedAway_ = false;

@@ -309,12 +309,12 @@ void SdlRenderer::fillRect(const Rect& worldRect, Color4B color) {
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
-  clips_.push_back(clips_.empty() ? worldRect : clips_.back().intersection(worldRect));
+  clips_.push(worldRect);
   applyClip();
 }
 
 void SdlRenderer::popClip() {
-  if (!clips_.empty()) clips_.pop_back();
+  clips_.pop();
   applyClip();
 }
 
@@ -328,16 +328,17 @@ void SdlRenderer::limitTo(const SDL_Rect& area) {
 }
 
 void SdlRenderer::applyClip() {
-  const SDL_Rect clip = clips_.empty() ? limit_.value_or(SDL_Rect{}) : wholePixels(toPixels(clips_.back()));
+  const Rect* const innermost = clips_.current();
+  const SDL_Rect clip = innermost ? wholePixels(toPixels(*innermost)) : limit_.value_or(SDL_Rect{});
   // A clip without a whole pixel in it is kept out of SDL (which would read it as "no clip"): draws check clippedAway_.
-  clippedAway_ = !clips_.empty() && (clips_.back().size.width <= 0 || clip.w <= 0 || clip.h <= 0);
+  clippedAway_ = innermost && (innermost->size.width <= 0 || clip.w <= 0 || clip.h <= 0);
   if (limit_) {
     // The clip drawn within: the canvas's pixels it allows, inside the area drawn.
     clippedAway_ = clippedAway_ || !SDL_IntersectRect(&clip, &*limit_, &canvasClip_);
     SDL_RenderSetClipRect(renderer_.get(), clippedAway_ ? nullptr : &canvasClip_);
     return;
   }
-  if (clips_.empty() || clippedAway_) {
+  if (!innermost || clippedAway_) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }

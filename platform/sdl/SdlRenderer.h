@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/ClipStack.h"
 #include "platform/core/Renderer.h"
 #include "platform/sdl/MissingCopies.h"
 #include "platform/sdl/SdlHandles.h"
@@ -114,7 +115,7 @@ class SdlRenderer : public Renderer {
   // Where pictures are blitted; null when SDL draws everything.
   CanvasFrame* frame_ = nullptr;
   // The clip in force after each push: the intersection with all enclosing clips.
-  std::vector<Rect> clips_;
+  ClipStack clips_;
   // True while the clip holds no whole pixel, so nothing is drawn.
   bool clippedAway_ = false;
   // The canvas's pixels that the clip allows.

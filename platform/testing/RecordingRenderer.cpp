@@ -14,11 +14,11 @@ void RecordingRenderer::fillRect(const Rect& worldRect, Color4B color) {
 }
 
 void RecordingRenderer::pushClip(const Rect& worldRect) {
-  clips_.push_back(clips_.empty() ? worldRect : clips_.back().intersection(worldRect));
+  clips_.push(worldRect);
 }
 
 void RecordingRenderer::popClip() {
-  if (!clips_.empty()) clips_.pop_back();
+  clips_.pop();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ClipStack.h"
 #include "platform/core/Renderer.h"
 
 namespace platform {
@@ -27,8 +28,8 @@ class RecordingRenderer : public Renderer {
   std::vector<Draw> draws;
 
  private:
-  Rect currentClip() const { return clips_.empty() ? Rect{} : clips_.back(); }
-  std::vector<Rect> clips_;
+  Rect currentClip() const { return clips_.current() ? *clips_.current() : Rect{}; }
+  ClipStack clips_;
 };
 
 }  // namespace platform
